@@ -1,0 +1,22 @@
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(glm REQUIRED)
+find_package(SDL2 CONFIG REQUIRED)
+find_package(SDL2_ttf CONFIG REQUIRED)
+find_package(OpenAL REQUIRED)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+if(TB_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(TB_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
+
+find_path(NOISE_INCLUDE_DIR libnoise/noise.h REQUIRED)
+find_library(NOISE_LIBRARY NAMES noise REQUIRED)
+add_library(libnoise::libnoise UNKNOWN IMPORTED)
+set_target_properties(libnoise::libnoise PROPERTIES
+  IMPORTED_LOCATION ${NOISE_LIBRARY}
+  INTERFACE_INCLUDE_DIRECTORIES ${NOISE_INCLUDE_DIR})

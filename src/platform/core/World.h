@@ -1,0 +1,148 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Clock.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Ref.h"
+#include "platform/core/RoutineRunner.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/SceneObject.h"
+
+// Owns every scene object and steps frames:
+// input, fixed steps (components, then physics and contacts), Start then Update,
+// calls by name and routines, render, then pending destructions and a pending scene load.
+class World {
+public:
+    using SceneBuilder = std::function<void(World&)>;
+
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world game code talks to: the newest one alive.
+    static World& Current();
+    static bool HasCurrent();
+
+    SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // A detached tree root (or a node under one) that is only ever copied.
+    SceneObject* CreateTemplate(std::string name);
+
+    SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
+    SceneObject* Instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
+                             Transform* parent = nullptr);
+
+    // Takes effect at the end of the frame, or once `delay` seconds of game time have passed.
+    void Destroy(SceneObject* object, float delay = 0.0f);
+    void Destroy(Component* component);
+    // At once; for authoring code that runs outside the frame loop.
+    void DestroyImmediate(SceneObject* object);
+    void DontDestroyOnLoad(SceneObject* object);
+
+    // The first active object of that name.
+    SceneObject* Find(const std::string& name) const;
+    std::vector<SceneObject*> FindObjectsWithTag(const std::string& tag) const;
+    template <class T>
+    T* FindObjectOfType() const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const;
+
+    void RegisterScene(int index, SceneBuilder builder);
+    // Requested now, loaded after the current frame.
+    void LoadScene(int index);
+    // Loaded at once (start-up and tests).
+    void LoadSceneNow(int index);
+    int activeScene() const { return activeScene_; }
+    bool sceneLoadPending() const { return pendingScene_.has_value(); }
+
+    void Step(float deltaTime);
+
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    Scheduler& scheduler() { return scheduler_; }
+    RoutineRunner& routines() { return routines_; }
+
+    void AddSystem(EngineSystem* system);
+    void RemoveSystem(EngineSystem* system);
+    template <class T>
+    T* GetSystem() const;
+
+    std::size_t objectCount() const { return objects_.size(); }
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    SceneObject* Adopt(std::unique_ptr<SceneObject> object, Transform* parent);
+    void Register(Component& component);
+    void Unregister(Component& component);
+    void Awaken(Component& component);
+    void AwakenSubtree(SceneObject& object);
+    void BeginBatch() { ++batchDepth_; }
+    void EndBatch();
+    SceneObject* CloneTree(const SceneObject& original, Transform* parent);
+    void CallDestroy(SceneObject& object);
+    void Delete(SceneObject& object);
+    void RunFixedStep();
+    void RunStarts();
+    void RunUpdates();
+    void EndFrame();
+    void BuildScene(int index);
+    void Compact();
+
+    Clock clock_;
+    Scheduler scheduler_;
+    RoutineRunner routines_;
+    std::vector<EngineSystem*> systems_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Component*> components_;  // live components in creation order; null slots until compacted
+    std::vector<Ref<Component>> pendingAwake_;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<SceneObject>> pendingDestroy_;
+    std::vector<Ref<Component>> pendingComponentDestroy_;
+    std::multimap<double, Ref<SceneObject>> delayedDestroy_;
+    std::map<int, SceneBuilder> scenes_;
+    std::optional<int> pendingScene_;
+    int activeScene_ = -1;
+    int batchDepth_ = 0;
+    bool componentsDirty_ = false;
+    double accumulator_ = 0.0;
+    World* previous_;
+};
+
+template <class T>
+T* World::FindObjectOfType() const {
+    for (Component* c : components_) {
+        if (!c) continue;
+        if (auto* t = dynamic_cast<T*>(c); t && c->gameObject().activeInHierarchy()) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (Component* c : components_) {
+        if (!c) continue;
+        if (auto* t = dynamic_cast<T*>(c); t && c->gameObject().activeInHierarchy()) out.push_back(t);
+    }
+    return out;
+}
+
+template <class T>
+T* World::GetSystem() const {
+    for (EngineSystem* s : systems_) {
+        if (auto* t = dynamic_cast<T*>(s)) return t;
+    }
+    return nullptr;
+}
