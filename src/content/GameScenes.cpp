@@ -1,0 +1,10 @@
+#include "content/GameScenes.h"
+
+#include "content/MenuScene.h"
+#include "platform/core/World.h"
+
+namespace GameScenes {
+
+void RegisterAll(World& world) { world.RegisterScene(Menu, MenuScene::Build); }
+
+}  // namespace GameScenes
