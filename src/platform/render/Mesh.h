@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/Bounds.h"
+
+// Geometry: vertex attributes and a triangle list. Plain data, usable without a GPU;
+// the renderer re-uploads a mesh whenever its version changes.
+class Mesh {
+public:
+    std::string name;
+
+    const std::vector<glm::vec3>& vertices() const { return vertices_; }
+    const std::vector<glm::vec3>& normals() const { return normals_; }
+    const std::vector<glm::vec2>& uv() const { return uv_; }
+    const std::vector<glm::vec4>& tangents() const { return tangents_; }
+    const std::vector<glm::vec4>& colors() const { return colors_; }
+    const std::vector<int>& triangles() const { return triangles_; }
+    int vertexCount() const { return static_cast<int>(vertices_.size()); }
+
+    void SetVertices(std::vector<glm::vec3> vertices);
+    void SetNormals(std::vector<glm::vec3> normals);
+    void SetUVs(std::vector<glm::vec2> uv);
+    void SetTangents(std::vector<glm::vec4> tangents);
+    void SetColors(std::vector<glm::vec4> colors);
+    // Refused (logged, old triangles kept) when the count is not a multiple of 3 or an
+    // index lies outside the vertices.
+    bool SetTriangles(std::vector<int> triangles);
+    void Clear();
+
+    // Area-weighted face normals summed per vertex.
+    void RecalculateNormals();
+    void RecalculateBounds();
+    // From positions, normals and texture coordinates; w holds the handedness (±1).
+    void RecalculateTangents();
+    const Bounds& bounds() const { return bounds_; }
+
+    unsigned version() const { return version_; }
+
+private:
+    std::vector<glm::vec3> vertices_;
+    std::vector<glm::vec3> normals_;
+    std::vector<glm::vec2> uv_;
+    std::vector<glm::vec4> tangents_;
+    std::vector<glm::vec4> colors_;
+    std::vector<int> triangles_;
+    Bounds bounds_;
+    unsigned version_ = 0;
+};

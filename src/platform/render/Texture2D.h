@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+enum class TextureWrapMode { Repeat, Clamp };
+enum class FilterMode { Point, Bilinear };
+
+// An RGBA image with 8 bits a channel. Row 0 is the bottom row, as texture coordinates count.
+// Plain data; the renderer re-uploads it whenever its version changes (after Apply).
+class Texture2D {
+public:
+    Texture2D() = default;
+    Texture2D(int width, int height, const glm::vec4& fill = glm::vec4(0.0f));
+
+    std::string name;
+    TextureWrapMode wrapMode = TextureWrapMode::Repeat;
+    FilterMode filterMode = FilterMode::Bilinear;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // Any x and y: the wrap rule maps them onto the image (repeat, or clamp to the edge).
+    glm::vec4 GetPixel(int x, int y) const;
+    // u and v in texture space (0 … 1 spans the image), between the four nearest texel centres.
+    glm::vec4 GetPixelBilinear(float u, float v) const;
+    void SetPixel(int x, int y, const glm::vec4& color);
+    // Marks the pixels changed for the renderer.
+    void Apply() { ++version_; }
+
+    const std::vector<std::uint8_t>& rgba() const { return rgba_; }
+    // Replaces the image with `width` × `height` RGBA bytes, bottom row first.
+    void SetRGBA(int width, int height, std::vector<std::uint8_t> rgba);
+
+    // PNG (or any stb-readable image) from a file; null with `error` filled on failure.
+    static std::shared_ptr<Texture2D> Load(const std::string& path, std::string* error = nullptr);
+    bool SavePNG(const std::string& path) const;
+
+    unsigned version() const { return version_; }
+
+private:
+    int WrapX(int x) const;
+    int WrapY(int y) const;
+
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> rgba_;
+    unsigned version_ = 0;
+};
