@@ -36,7 +36,8 @@ void RoutineRunner::Run(double now) {
         // Resuming may start other routines and so move the vector; take the routine out first.
         Routine routine = std::move(entries_[i].routine);
         bool alive = routine.Resume();
-        double wake = now + routine.PendingWait();
+        // Counted from when the wait was due, not from this frame, so waits do not drift.
+        double wake = entries_[i].wake + routine.PendingWait();
         entries_[i].routine = std::move(routine);
         if (alive) {
             entries_[i].wake = wake;

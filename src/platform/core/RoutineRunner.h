@@ -8,6 +8,7 @@
 class Component;
 
 // Resumes routines whose wait is over; a routine ends with its component.
+// A wait counts from the moment the previous one was due, so a sequence of waits ends on time.
 class RoutineRunner {
 public:
     RoutineId Start(Component& owner, Routine routine, double now);

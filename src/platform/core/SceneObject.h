@@ -78,3 +78,4 @@ private:
 };
 
 #include "platform/core/SceneObject.inl"
+#include "platform/core/Transform.h"
