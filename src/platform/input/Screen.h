@@ -1,0 +1,9 @@
+#pragma once
+
+// The screen size in pixels, as the current world's input system knows it
+// (1920 x 1080 when the world has none).
+class Screen {
+public:
+    static int width();
+    static int height();
+};
