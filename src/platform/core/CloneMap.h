@@ -1,6 +1,7 @@
 #pragma once
 
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Object.h"
 
@@ -14,6 +15,8 @@ public:
     CloneMap& operator=(const CloneMap&) = delete;
 
     void Reserve(const Object& original);
+    // Call once every original is reserved, before copying.
+    void Seal();
 
     // The cell a copy of `cell` should hold: the reserved one inside the tree, `cell` outside.
     static const Object::Cell& Remap(const Object::Cell& cell);
@@ -21,6 +24,9 @@ public:
     static Object::Cell TakeCellFor(const Object& original);
 
 private:
-    std::unordered_map<const Object*, Object::Cell> cells_;
+    const Object::Cell* Find(const Object* original) const;
+
+    // Sorted by original address once sealed: a template has a few dozen entries at most.
+    std::vector<std::pair<const Object*, Object::Cell>> cells_;
     CloneMap* previous_;
 };

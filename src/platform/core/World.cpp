@@ -80,6 +80,7 @@ SceneObject* World::Instantiate(const SceneObject& original, const glm::vec3& po
     {
         CloneMap map;
         ReserveTree(map, original);
+        map.Seal();
         root = CloneTree(original, nullptr);
     }
     root->name = original.name + "(Clone)";
