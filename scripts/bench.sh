@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds in Release, runs every benchmark program and ends with one `name: value` line per figure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTB_TESTS=OFF -DTB_BENCH=ON >/dev/null
+cmake --build build-bench -j"$(nproc)"
+export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
+
+figures=$(mktemp)
+trap 'rm -f "$figures"' EXIT
+for program in build-bench/bin/bench_*; do
+  [ -x "$program" ] || continue
+  echo "== $(basename "$program")"
+  "$program" | tee -a "$figures"
+done
+echo
+echo "Figures:"
+grep -E '^[a-z_]+\.[a-z0-9_]+: ' "$figures"
