@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "battle/DataManager.h"
+#include "content/GameScenes.h"
+#include "platform/core/IntStore.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace {
+
+class DataManagerTest : public ::testing::Test {
+protected:
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("datamanager-test-" + std::to_string(::getpid()));
+    World world;
+
+    void SetUp() override {
+        Log::SetEcho(false);
+        std::filesystem::remove_all(folder);
+        IntStore::SetFolder(folder);
+        GameScenes::RegisterAll(world);
+        world.RegisterScene(GameScenes::Battle, [](World& w) { w.CreateObject("battle"); });
+        world.LoadSceneNow(GameScenes::Menu);
+        world.Step(0.01f);
+    }
+    void TearDown() override {
+        IntStore::SetFolder({});
+        std::filesystem::remove_all(folder);
+    }
+    DataManager& Settings() { return *DataManager::instance; }
+};
+
+TEST_F(DataManagerTest, StartSetsTheDefaults) {
+    ASSERT_TRUE(DataManager::instance);
+    EXPECT_EQ(Settings().playerNum, 20);
+    EXPECT_EQ(Settings().robotCanTypes, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(Settings().mapNum, 0);
+}
+
+TEST_F(DataManagerTest, ReturningToTheMenuKeepsTheChoicesAndOneInstance) {
+    Settings().playerNum = 6;
+    Settings().mapNum = 2;
+    Settings().robotCanTypes = {1};
+    DataManager* first = &Settings();
+    world.LoadScene(GameScenes::Battle);
+    world.Step(0.01f);
+    world.LoadScene(GameScenes::Menu);
+    world.Step(0.01f);  // the menu's copy wakes, sees the survivor and removes itself
+    world.Step(0.01f);
+    EXPECT_EQ(&Settings(), first);
+    EXPECT_EQ(Settings().playerNum, 6);
+    EXPECT_EQ(Settings().mapNum, 2);
+    EXPECT_EQ(Settings().robotCanTypes, (std::vector<int>{1}));
+    EXPECT_EQ(world.FindObjectsOfType<DataManager>().size(), 1u);
+}
+
+TEST_F(DataManagerTest, HighScoreIsStoredOnlyWhenStrictlyGreater) {
+    EXPECT_EQ(Settings().GetMaxScore(), 0);
+    Settings().SetMaxScore(-10);  // a missing value counts as 0
+    EXPECT_FALSE(IntStore::Default().HasKey("score"));
+    Settings().SetMaxScore(30);
+    EXPECT_EQ(Settings().GetMaxScore(), 30);
+    auto written = std::filesystem::last_write_time(folder / "store.txt");
+    for (int lower : {30, 20}) {
+        Settings().SetMaxScore(lower);
+        EXPECT_EQ(std::filesystem::last_write_time(folder / "store.txt"), written);
+    }
+    Settings().SetMaxScore(31);
+    IntStore::SetFolder(folder);  // as on the next launch
+    EXPECT_EQ(Settings().GetMaxScore(), 31);
+}
+
+}  // namespace
