@@ -1,15 +1,43 @@
-// Runs the menu scene headless for a few frames; the window arrives with the renderer.
+// Tank Battle: the game in a window.
 #include <cstdio>
+#include <string>
+#include <vector>
 
-#include "content/GameScenes.h"
-#include "platform/core/World.h"
+#include <SDL.h>
 
-int main() {
-    World world;
-    GameScenes::RegisterAll(world);
-    world.LoadSceneNow(GameScenes::Menu);
-    for (int frame = 0; frame < 10; ++frame) world.Step(1.0f / 120.0f);
-    std::printf("tank-battle: ran the menu scene headless for %ld frames (no window yet)\n",
-                world.clock().frameCount);
-    return 0;
+#include "app/App.h"
+#include "app/AppOptions.h"
+#include "app/LeakSuppressions.h"
+#include "platform/core/Log.h"
+
+TB_WINDOWED_SANITIZER_OPTIONS
+
+int main(int argc, char** argv) {
+    // Set-up.
+    AppOptions options;
+    std::string error;
+    if (!AppOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), options, &error)) {
+        std::fprintf(stderr, "tank-battle: %s\n%s\n", error.c_str(), AppOptions::Usage());
+        return 2;
+    }
+    Log::SetEcho(true);
+    int status = 0;
+    {
+        App app;
+        if (app.Init(options, &error)) {
+            // Loop: each frame updates, then draws; the wait between frames holds the target rate.
+            while (app.RunFrame()) {
+                const double wait = app.FrameDelay();
+                if (wait > 0.0)
+                    SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+            }
+        } else {
+            std::fprintf(stderr, "tank-battle: %s\n", error.c_str());
+            status = 1;
+        }
+    }
+
+    // Tear-down: the app has closed its world and window; SDL goes last.
+    SDL_Quit();
+    return status;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "platform/render/Bounds.h"
+#include "platform/render/ResourceId.h"
 
 // Geometry: vertex attributes and a triangle list. Plain data, usable without a GPU;
 // the renderer re-uploads a mesh whenever its version changes.
@@ -39,6 +41,8 @@ public:
     const Bounds& bounds() const { return bounds_; }
 
     unsigned version() const { return version_; }
+    // Unique among every mesh made in the process (a copy gets a new one); GPU caches key on it.
+    std::uint64_t uid() const { return uid_.value; }
 
 private:
     std::vector<glm::vec3> vertices_;
@@ -49,4 +53,5 @@ private:
     std::vector<int> triangles_;
     Bounds bounds_;
     unsigned version_ = 0;
+    ResourceId uid_;
 };

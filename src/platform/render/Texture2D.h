@@ -7,6 +7,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/ResourceId.h"
+
 enum class TextureWrapMode { Repeat, Clamp };
 enum class FilterMode { Point, Bilinear };
 
@@ -41,6 +43,8 @@ public:
     bool SavePNG(const std::string& path) const;
 
     unsigned version() const { return version_; }
+    // Unique among every texture made in the process (a copy gets a new one).
+    std::uint64_t uid() const { return uid_.value; }
 
 private:
     int WrapX(int x) const;
@@ -50,4 +54,5 @@ private:
     int height_ = 0;
     std::vector<std::uint8_t> rgba_;
     unsigned version_ = 0;
+    ResourceId uid_;
 };

@@ -1,0 +1,109 @@
+#include "app/App.h"
+
+#include <cstdio>
+
+#include <SDL.h>
+
+#include "content/GameScenes.h"
+#include "platform/core/Log.h"
+
+namespace {
+
+// Longest frame time fed to the world, so a stall (window drag, debugger) is not one huge step.
+constexpr float kMaxFrameTime = 0.1f;
+
+}  // namespace
+
+App::App() = default;
+
+App::~App() {
+    // The renderer's GL objects go before the context does.
+    if (world_)
+        world_->RemoveSystem(&renderer_);
+    world_.reset();
+}
+
+bool App::Init(const AppOptions& options, std::string* error) {
+    options_ = options;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        if (error)
+            *error = std::string("SDL: ") + SDL_GetError();
+        return false;
+    }
+    window_ = Window::Create("Tank Battle", options.width, options.height, error);
+    if (!window_)
+        return false;
+    if (!renderer_.Init(error))
+        return false;
+
+    world_ = std::make_unique<World>();
+    world_->AddSystem(&renderer_);
+    GameScenes::RegisterAll(*world_);
+    world_->LoadSceneNow(options.scene);
+    lastFrameStart_ = Now();
+    return true;
+}
+
+double App::Now() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+double App::FrameDelay() const {
+    return pacer_.Delay(Now(), world_->clock().targetFrameRate);
+}
+
+bool App::PollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT)
+            return false;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)
+            return false;
+    }
+    return true;
+}
+
+void App::UpdateView() {
+    RenderView& v = renderer_.view;
+    const int w = window_->drawableWidth(), h = window_->drawableHeight();
+    if (v.width != w || v.height != h) {
+        const RenderView fresh = RenderView::LookAt(glm::vec3(0, 30, -40), glm::vec3(0, 0, 30), 60.0f, w, h);
+        v.view = fresh.view;
+        v.projection = fresh.projection;
+        v.eye = fresh.eye;
+        v.width = w;
+        v.height = h;
+    }
+}
+
+bool App::RunFrame() {
+    if (quit_)
+        return false;
+    const double now = Now();
+    pacer_.FrameStarted(now, world_->clock().targetFrameRate);
+    const float dt = std::min(static_cast<float>(now - lastFrameStart_), kMaxFrameTime);
+    lastFrameStart_ = now;
+
+    if (!PollEvents())
+        quit_ = true;
+    UpdateView();
+    world_->Step(dt);
+    const bool last = options_.frames > 0 && framesRun_ + 1 >= options_.frames;
+    if (capture || (last && !options_.screenshot.empty()))
+        lastFrame_ = renderer_.ReadPixels();
+    window_->Swap();
+    ++framesRun_;
+
+    if (options_.printStats && now - lastStatsPrint_ >= 1.0) {
+        lastStatsPrint_ = now;
+        std::printf("frame %d: %s\n", framesRun_, renderer_.stats().ToString().c_str());
+    }
+    if (last) {
+        if (!options_.screenshot.empty() && !lastFrame_.SavePNG(options_.screenshot)) {
+            Log::Write("could not write " + options_.screenshot);
+        }
+        quit_ = true;
+    }
+    return !quit_;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Command-line settings of the executable.
+struct AppOptions {
+    int width = 1280;
+    int height = 720;
+    // Stop after this many frames (0: run until the window closes).
+    int frames = 0;
+    // Written after the last frame when set (PNG).
+    std::string screenshot;
+    // Print the renderer's counters once a second.
+    bool printStats = false;
+    int scene = 0;
+
+    // Unknown or malformed arguments leave `error` filled and return false.
+    static bool Parse(const std::vector<std::string>& args, AppOptions& out, std::string* error);
+    static const char* Usage();
+};

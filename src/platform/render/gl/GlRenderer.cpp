@@ -1,0 +1,136 @@
+#include "platform/render/gl/GlRenderer.h"
+
+#include "platform/render/gl/GlShaders.h"
+
+GlRenderer::~GlRenderer() {
+    if (instanceBuffer_)
+        glDeleteBuffers(1, &instanceBuffer_);
+    if (emptyVao_)
+        glDeleteVertexArrays(1, &emptyVao_);
+}
+
+bool GlRenderer::Init(std::string* error) {
+    if (!meshProgram_.Build(GlShaders::kMeshVertex, GlShaders::kMeshFragment, error))
+        return false;
+    if (!skyProgram_.Build(GlShaders::kSkyVertex, GlShaders::kSkyFragment, error))
+        return false;
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &emptyVao_);
+    meshProgram_.Use();
+    meshProgram_.Set("uTexture", 0);
+    return true;
+}
+
+void GlRenderer::Draw(World&, const DrawList& list, RenderStats& stats) {
+    ++frame_;
+    glViewport(0, 0, view.width, view.height);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    DrawSky(list);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    UploadInstances(list, stats);
+    meshProgram_.Use();
+    meshProgram_.Set("uViewProjection", view.projection * view.view);
+    meshProgram_.Set("uLightDirection", list.lightDirection);
+    meshProgram_.Set("uLightColor", list.lightColor);
+    meshProgram_.Set("uAmbient", list.ambient);
+    meshProgram_.Set("uEye", view.eye);
+    meshProgram_.Set("uFogColor", fogColor);
+    meshProgram_.Set("uFogDensity", fogDensity);
+    DrawBatches(list.opaque, stats);
+
+    for (const Pass& pass : worldPasses_)
+        pass(view, stats);
+
+    if (!list.transparent.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        meshProgram_.Use();
+        DrawBatches(list.transparent, stats);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    glDisable(GL_DEPTH_TEST);
+    for (const Pass& pass : overlayPasses_)
+        pass(view, stats);
+    glBindVertexArray(0);
+
+    meshes_.Collect(frame_);
+    textures_.Collect(frame_);
+}
+
+void GlRenderer::DrawSky(const DrawList& list) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    skyProgram_.Use();
+    skyProgram_.Set("uInverseViewProjection", glm::inverse(view.projection * view.view));
+    skyProgram_.Set("uZenith", view.skyZenith);
+    skyProgram_.Set("uHorizon", view.skyHorizon);
+    skyProgram_.Set("uLightDirection", list.lightDirection);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+// Every batch's matrices go into one buffer, sent once a frame.
+void GlRenderer::UploadInstances(const DrawList& list, RenderStats& stats) {
+    instanceData_.clear();
+    for (const auto* batches : {&list.opaque, &list.transparent}) {
+        for (const DrawBatch& b : *batches)
+            instanceData_.insert(instanceData_.end(), b.models.begin(), b.models.end());
+    }
+    instanceCursor_ = 0;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const auto bytes = static_cast<GLsizeiptr>(instanceData_.size() * sizeof(glm::mat4));
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+    if (bytes > 0)
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instanceData_.data());
+    stats.instanceBytes += static_cast<std::size_t>(bytes);
+}
+
+void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches, RenderStats& stats) {
+    for (const DrawBatch& batch : batches) {
+        const Material& m = *batch.material;
+        const GlMeshCache::Entry& mesh = meshes_.Prepare(*batch.mesh, frame_, stats);
+        // Batches sit in the instance buffer in drawing order (opaque, then transparent).
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        for (GLuint column = 0; column < 4; ++column) {
+            const GLuint location = 4 + column;
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                                  reinterpret_cast<const void*>(instanceCursor_ * sizeof(glm::mat4) +
+                                                                column * sizeof(glm::vec4)));
+            glVertexAttribDivisor(location, 1);
+        }
+        meshProgram_.Set("uColor", m.color);
+        meshProgram_.Set("uUnlit", m.unlit ? 1 : 0);
+        meshProgram_.Set("uUvTransform", glm::vec4(m.mainTextureScale, m.mainTextureOffset));
+        meshProgram_.Set("uHasTexture", m.mainTexture ? 1 : 0);
+        if (m.mainTexture) {
+            glActiveTexture(GL_TEXTURE0);
+            textures_.Bind(*m.mainTexture, frame_, stats);
+        }
+        const auto count = static_cast<GLsizei>(batch.models.size());
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
+        instanceCursor_ += batch.models.size();
+        ++stats.drawCalls;
+        stats.instances += count;
+        stats.triangles += static_cast<long long>(mesh.indexCount / 3) * count;
+    }
+}
+
+Texture2D GlRenderer::ReadPixels() const {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(view.width) * view.height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, view.width, view.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    Texture2D image;
+    image.name = "screenshot";
+    image.SetRGBA(view.width, view.height, std::move(rgba));
+    return image;
+}

@@ -1,0 +1,90 @@
+#include "platform/render/gl/GlShaders.h"
+
+namespace GlShaders {
+
+const char* const kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uViewProjection;
+uniform vec4 uUvTransform;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMeshFragment = R"(#version 330 core
+precision highp float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform int uHasTexture;
+uniform int uUnlit;
+uniform vec3 uLightDirection;
+uniform vec4 uLightColor;
+uniform vec4 uAmbient;
+uniform vec3 uEye;
+uniform vec4 uFogColor;
+uniform float uFogDensity;
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor * vColor;
+    if (uHasTexture != 0) base *= texture(uTexture, vUv);
+    vec3 rgb = base.rgb;
+    if (uUnlit == 0) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        float diffuse = max(dot(n, -uLightDirection), 0.0);
+        rgb *= uAmbient.rgb + uLightColor.rgb * diffuse;
+    }
+    float distance = length(vWorld - uEye);
+    float fog = 1.0 - exp(-uFogDensity * distance);
+    fragColor = vec4(mix(rgb, uFogColor.rgb, clamp(fog, 0.0, 1.0)), base.a);
+}
+)";
+
+// One triangle that covers the screen; each pixel looks up its view ray.
+const char* const kSkyVertex = R"(#version 330 core
+uniform mat4 uInverseViewProjection;
+out vec3 vRay;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 farPoint = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vec4 nearPoint = uInverseViewProjection * vec4(p, -1.0, 1.0);
+    vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+    gl_Position = vec4(p, 0.9999, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+precision highp float;
+in vec3 vRay;
+uniform vec4 uZenith;
+uniform vec4 uHorizon;
+uniform vec3 uLightDirection;
+out vec4 fragColor;
+void main() {
+    vec3 d = normalize(vRay);
+    float up = clamp(d.y, 0.0, 1.0);
+    vec3 sky = mix(uHorizon.rgb, uZenith.rgb, pow(up, 0.6));
+    float sun = max(dot(d, -uLightDirection), 0.0);
+    sky += vec3(1.0, 0.9, 0.7) * (pow(sun, 400.0) * 0.9 + pow(sun, 12.0) * 0.15);
+    fragColor = vec4(sky, 1.0);
+}
+)";
+
+}  // namespace GlShaders
