@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/terrain/Grid.h"
+#include "platform/terrain/TerrainLayer.h"
+#include "terrain/NoiseProvider.h"
+#include "terrain/TerrainChunkSettings.h"
+
+class SceneObject;
+class Terrain;
+
+// Builds the battle ground when the scene starts: one 200 × 200 tile, 50 units high, of
+// 128 × 128 noise heights, wearing the chosen map's ground layer and 50 trees, on the layer
+// "Terrain" with the tag "Ground" and the height brushes attached.
+class TerrainChunk : public Cloneable<TerrainChunk> {
+public:
+    // The ground layer of each map number; a number with no entry falls back to entry 0.
+    std::vector<TerrainLayer> layers;
+    // The tree models to plant; with none, the tile stays bare.
+    std::vector<Ref<SceneObject>> treesPrefab;
+    // Unset, every battle seeds its noise from the clock; set, the landscape is repeatable.
+    std::optional<int> seed;
+
+    // Tile coordinates: the tile covers noise square [X, X + 1] × [Z, Z + 1].
+    int X() const { return x_; }
+    int Z() const { return z_; }
+
+    // Builds the tile from the settings, noise and coordinates set before.
+    void CreateTerrain();
+
+    void Awake() override;
+
+private:
+    void Test();
+    Grid<float> GetHeightmap() const;
+    void PlantTrees();
+
+    int x_ = 0;
+    int z_ = 0;
+    Ref<Terrain> terrain;
+    std::optional<TerrainChunkSettings> Settings;
+    std::shared_ptr<const ::NoiseProvider> NoiseProvider;
+};
