@@ -1,0 +1,73 @@
+#include "platform/camera/Camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/input/Screen.h"
+
+Camera* Camera::main() {
+    if (!World::HasCurrent())
+        return nullptr;
+    Camera* best = nullptr;
+    for (Camera* c : World::Current().FindObjectsOfType<Camera>()) {
+        if (!c->enabled || !c->IsMainCandidate())
+            continue;
+        if (!best || c->depth > best->depth)
+            best = c;
+    }
+    return best;
+}
+
+bool Camera::IsMainCandidate() const {
+    return isMain || gameObject().CompareTag("MainCamera");
+}
+
+float Camera::aspect() const {
+    if (aspectOverride > 0.0f)
+        return aspectOverride;
+    return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+}
+
+glm::mat4 Camera::ViewMatrix() const {
+    const Transform& t = transform();
+    const glm::mat4 worldToCamera =
+        glm::mat4_cast(glm::conjugate(t.rotation())) * glm::translate(glm::mat4(1.0f), -t.position());
+    // Our forward is +z; GL's eye looks down -z.
+    return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * worldToCamera;
+}
+
+glm::mat4 Camera::ProjectionMatrix() const {
+    // The mirror in ViewMatrix turns our left-handed camera frame into GL's right-handed eye.
+    return glm::perspectiveRH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+}
+
+glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& point) const {
+    const glm::vec4 clip = ProjectionMatrix() * ViewMatrix() * glm::vec4(point, 1.0f);
+    const float distance = glm::dot(point - transform().position(), transform().forward());
+    if (clip.w == 0.0f)
+        return {0.5f, 0.5f, distance};
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, distance};
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& point) const {
+    const glm::vec3 v = WorldToViewportPoint(point);
+    return {v.x * static_cast<float>(Screen::width()), v.y * static_cast<float>(Screen::height()), v.z};
+}
+
+Ray Camera::ViewportPointToRay(const glm::vec2& viewport) const {
+    const glm::mat4 inverse = glm::inverse(ProjectionMatrix() * ViewMatrix());
+    const glm::vec2 ndc = viewport * 2.0f - 1.0f;
+    glm::vec4 nearPoint = inverse * glm::vec4(ndc, -1.0f, 1.0f);
+    glm::vec4 farPoint = inverse * glm::vec4(ndc, 1.0f, 1.0f);
+    const glm::vec3 a = glm::vec3(nearPoint) / nearPoint.w;
+    const glm::vec3 b = glm::vec3(farPoint) / farPoint.w;
+    return {a, glm::normalize(b - a)};
+}
+
+Ray Camera::ScreenPointToRay(const glm::vec2& pixel) const {
+    return ViewportPointToRay(
+        {pixel.x / static_cast<float>(Screen::width()), pixel.y / static_cast<float>(Screen::height())});
+}
