@@ -1,0 +1,25 @@
+#pragma once
+
+#include <vector>
+
+class SceneObject;
+class World;
+
+// The object templates of every fighting vehicle and of the robots' floating label.
+struct VehicleTemplates {
+    // Index = vehicle kind (0 cannon, 1 tank, 2 man); on the "Player" layer, each with a
+    // chase camera that is the main camera while the vehicle lives.
+    std::vector<SceneObject*> player;
+    // Robot templates of kind 0 (any number).
+    std::vector<SceneObject*> cannons;
+    // Robot templates of kind 1: index 0 for team 0, index 1 for team 1.
+    std::vector<SceneObject*> tanks;
+    // Robot templates of kind 2 (any number).
+    std::vector<SceneObject*> mans;
+    // The name-and-health label: child 0 holds the name Text, child 0 of child 1 the bar Image.
+    SceneObject* canvasPrefab = nullptr;
+};
+
+// Builds every vehicle, shell, explosion and label template inside `world` (as templates:
+// never stepped, only copied).
+VehicleTemplates BuildVehicleTemplates(World& world);
