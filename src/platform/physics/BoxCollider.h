@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/physics/Collider.h"
+
+// A box of `size` centred at `center` in the object's frame.
+class BoxCollider final : public Cloneable<BoxCollider, Collider> {
+public:
+    glm::vec3 center{0.0f};
+    glm::vec3 size{1.0f};
+
+    Shape CreateShape(const glm::vec3& scale, bool onMovingBody) const override;
+    std::vector<float> ShapeKey(const glm::vec3& scale) const override;
+};

@@ -1,0 +1,685 @@
+#include "platform/physics/PhysicsScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/TerrainCollider.h"
+#include "platform/terrain/Terrain.h"
+
+using BulletMath::ToBt;
+using BulletMath::ToGlm;
+
+namespace {
+// Contact points closer than this count as touching; Bullet keeps points a little apart too.
+constexpr float kTouchDistance = 0.02f;
+
+int LayerGroup(int layer) {
+    return static_cast<int>(1u << static_cast<unsigned>(std::clamp(layer, 0, 31)));
+}
+
+glm::vec3 WorldScale(const Transform& t) {
+    glm::vec3 s = t.localScale();
+    for (Transform* p = t.parent(); p; p = p->parent())
+        s *= p->localScale();
+    return s;
+}
+
+PhysicsBody* BodyOf(const btCollisionObject* co) {
+    return static_cast<PhysicsBody*>(co->getUserPointer());
+}
+}  // namespace
+
+struct PhysicsScene::ContactEvent {
+    Ref<Collider> a, b;
+    Ref<Rigidbody> rigidA, rigidB;
+    glm::vec3 point{0.0f};
+    glm::vec3 normalOnB{0.0f};  // from B towards A
+    glm::vec3 velocityA{0.0f}, velocityB{0.0f};
+    bool trigger = false;
+};
+
+PhysicsScene::PhysicsScene(Physics& owner)
+    : owner_(owner),
+      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                          configuration_.get())) {
+    dynamics_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
+}
+
+PhysicsScene::~PhysicsScene() {
+    while (!bodies_.empty())
+        DestroyBody(bodies_.begin()->second.get());
+    for (Collider* c : colliders_) {
+        c->physics_.reset();
+        if (auto* t = dynamic_cast<TerrainCollider*>(c))
+            t->changes_.reset();
+    }
+    for (Rigidbody* r : rigidbodies_)
+        r->physics_.reset();
+}
+
+void PhysicsScene::Register(Collider& collider) {
+    if (collider.physics_)
+        return;
+    collider.physics_.reset(&owner_);
+    collider.order_ = nextOrder_++;
+    colliders_.push_back(&collider);
+}
+
+void PhysicsScene::Unregister(Collider& collider) {
+    if (collider.physics_.get() != &owner_)
+        return;
+    if (collider.body_)
+        DestroyBody(collider.body_.get());
+    if (auto* t = dynamic_cast<TerrainCollider*>(&collider))
+        t->changes_.reset();
+    collider.physics_.reset();
+    std::erase(colliders_, &collider);
+}
+
+void PhysicsScene::Register(Rigidbody& rigidbody) {
+    if (rigidbody.physics_)
+        return;
+    rigidbody.physics_.reset(&owner_);
+    rigidbodies_.push_back(&rigidbody);
+}
+
+void PhysicsScene::Unregister(Rigidbody& rigidbody) {
+    if (rigidbody.physics_.get() != &owner_)
+        return;
+    if (rigidbody.body_)
+        DestroyBody(rigidbody.body_.get());
+    rigidbody.physics_.reset();
+    std::erase(rigidbodies_, &rigidbody);
+}
+
+// Components that woke before this simulation joined their world.
+void PhysicsScene::Scan() {
+    scanned_ = true;
+    if (!world_)
+        return;
+    for (const auto& object : world_->objects()) {
+        if (object->isTemplate())
+            continue;
+        for (const auto& component : object->components()) {
+            if (auto* c = dynamic_cast<Collider*>(component.get()))
+                Register(*c);
+            if (auto* r = dynamic_cast<Rigidbody*>(component.get()))
+                Register(*r);
+        }
+    }
+}
+
+bool PhysicsScene::Live(const Rigidbody& rigidbody) const {
+    return rigidbody.isActiveAndEnabled();
+}
+
+Rigidbody* PhysicsScene::OwnerOf(const Collider& collider) const {
+    for (Transform* t = &collider.transform(); t; t = t->parent()) {
+        if (auto* r = t->gameObject().GetComponent<Rigidbody>();
+            r && r->physics_.get() == &owner_ && Live(*r))
+            return r;
+    }
+    return nullptr;
+}
+
+void PhysicsScene::Sync(bool beforeStep) {
+    if (!scanned_)
+        Scan();
+    for (Collider* c : std::vector<Collider*>(colliders_)) {
+        if (auto* t = dynamic_cast<TerrainCollider*>(c); t && t->body_)
+            RefreshTerrain(*t);
+    }
+
+    std::unordered_map<Rigidbody*, std::vector<Collider*>> wanted;
+    std::unordered_set<Collider*> alone;
+    for (Rigidbody* r : rigidbodies_)
+        if (Live(*r))
+            wanted[r];
+    for (Collider* c : colliders_) {
+        if (!c->isActiveAndEnabled() || !c->HasShape())
+            continue;
+        Rigidbody* owner = c->isTrigger ? nullptr : OwnerOf(*c);
+        if (owner) {
+            wanted[owner].push_back(c);
+        } else {
+            alone.insert(c);
+        }
+    }
+
+    for (Rigidbody* r : rigidbodies_) {
+        auto it = wanted.find(r);
+        if (it == wanted.end()) {
+            if (r->body_)
+                DestroyBody(r->body_.get());
+        } else if (!r->body_ || NeedsRebuild(*r->body_.get(), r, it->second)) {
+            BuildRigidBody(*r, it->second);
+        }
+    }
+    for (Collider* c : colliders_) {
+        PhysicsBody* body = c->body_.get();
+        bool own = body && body->single == c;
+        if (!alone.contains(c)) {
+            if (own)
+                DestroyBody(body);
+        } else if (!own || NeedsRebuild(*body, nullptr, {c})) {
+            BuildStandalone(*c);
+        }
+    }
+
+    for (auto& [id, body] : bodies_)
+        Follow(*body, beforeStep);
+}
+
+bool PhysicsScene::NeedsRebuild(const PhysicsBody& body, const Rigidbody* r,
+                                const std::vector<Collider*>& colliders) const {
+    if (body.colliders != colliders)
+        return true;
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        if (colliders[i]->ShapeKey(WorldScale(colliders[i]->transform())) != body.keys[i])
+            return true;
+    }
+    if (!r)
+        return false;
+    return r->mass != body.mass || r->isKinematic != body.kinematic || r->useGravity != body.gravity ||
+           (r->collisionDetectionMode == CollisionDetectionMode::Continuous) != body.continuous ||
+           r->freezeRotation != body.freezeRotation;
+}
+
+std::uint64_t PhysicsScene::TakeId(PhysicsBody* old) {
+    if (!old)
+        return nextId_++;
+    std::uint64_t id = old->id;
+    DestroyBody(old);
+    return id;
+}
+
+void PhysicsScene::AddShape(PhysicsBody& body, Collider& collider, bool moving) {
+    glm::vec3 scale = WorldScale(collider.transform());
+    Collider::Shape built = collider.CreateShape(scale, moving);
+    body.colliders.push_back(&collider);
+    body.keys.push_back(collider.ShapeKey(scale));
+    body.offsets.push_back(built.offset);
+    body.shapes.push_back(std::move(built.shape));
+    collider.body_.reset(&body);
+}
+
+void PhysicsScene::BuildRigidBody(Rigidbody& r, const std::vector<Collider*>& colliders) {
+    glm::vec3 velocity = r.velocity();
+    glm::vec3 spin = r.angularVelocity();
+    std::uint64_t id = TakeId(r.body_.get());
+
+    auto body = std::make_unique<PhysicsBody>();
+    body->id = id;
+    body->rigidbody = &r;
+    body->object = &r.gameObject();
+    body->mass = r.mass;
+    body->kinematic = r.isKinematic;
+    body->gravity = r.useGravity;
+    body->continuous = r.collisionDetectionMode == CollisionDetectionMode::Continuous;
+    body->freezeRotation = r.freezeRotation;
+    body->compound = std::make_unique<btCompoundShape>();
+    body->position = r.transform().position();
+    body->rotation = r.transform().rotation();
+    glm::quat inverse = glm::inverse(body->rotation);
+    for (Collider* c : colliders) {
+        AddShape(*body, *c, true);
+        glm::vec3 relPos = inverse * (c->transform().position() - body->position);
+        glm::quat relRot = inverse * c->transform().rotation();
+        body->childPositions.push_back(relPos);
+        body->childRotations.push_back(relRot);
+        body->compound->addChildShape(ToBt(relPos + relRot * body->offsets.back(), relRot),
+                                      body->shapes.back().get());
+    }
+
+    float mass = r.isKinematic ? 0.0f : std::max(r.mass, 1e-4f);
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0.0f && body->compound->getNumChildShapes() > 0)
+        body->compound->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, body->compound.get(), inertia);
+    info.m_startWorldTransform = ToBt(body->position, body->rotation);
+    info.m_linearDamping = std::clamp(r.drag, 0.0f, 1.0f);
+    info.m_angularDamping = std::clamp(r.angularDrag, 0.0f, 1.0f);
+    auto* rb = new btRigidBody(info);
+    body->co.reset(rb);
+    rb->setUserPointer(body.get());
+    if (r.isKinematic) {
+        rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        rb->setActivationState(DISABLE_DEACTIVATION);
+    }
+    if (!r.useGravity)
+        rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    if (r.freezeRotation)
+        rb->setAngularFactor(0.0f);
+    if (body->continuous && body->compound->getNumChildShapes() > 0) {
+        btVector3 lo, hi;
+        body->compound->getAabb(btTransform::getIdentity(), lo, hi);
+        btVector3 half = (hi - lo) * 0.5f;
+        float radius = std::min({half.x(), half.y(), half.z()});
+        rb->setCcdMotionThreshold(radius);
+        rb->setCcdSweptSphereRadius(0.8f * radius);
+    }
+    body->layer = body->object->layer;
+    dynamics_->addRigidBody(rb, LayerGroup(body->layer), -1);
+    if (!r.useGravity)
+        rb->setGravity(btVector3(0, 0, 0));
+    if (!r.isKinematic) {
+        rb->setLinearVelocity(ToBt(velocity));
+        rb->setAngularVelocity(ToBt(spin));
+    }
+    r.body_.reset(body.get());
+    WakeInAabb(rb->getBroadphaseHandle()->m_aabbMin, rb->getBroadphaseHandle()->m_aabbMax);
+    bodies_[id] = std::move(body);
+}
+
+void PhysicsScene::BuildStandalone(Collider& c) {
+    std::uint64_t id = TakeId(c.body_ && c.body_->single == &c ? c.body_.get() : nullptr);
+    auto body = std::make_unique<PhysicsBody>();
+    body->id = id;
+    body->single = &c;
+    body->object = &c.gameObject();
+    AddShape(*body, c, false);
+    body->position = c.transform().position();
+    body->rotation = c.transform().rotation();
+
+    auto co = std::make_unique<btCollisionObject>();
+    co->setCollisionShape(body->shapes.back().get());
+    co->setWorldTransform(ToBt(body->position + body->rotation * body->offsets.back(), body->rotation));
+    co->setUserPointer(body.get());
+    int flags = co->getCollisionFlags();
+    // A trigger moving with a rigid body must meet static colliders too, so it counts as kinematic.
+    bool carried = c.isTrigger && OwnerOf(c);
+    flags |= carried ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (c.isTrigger)
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    co->setCollisionFlags(flags);
+    // Standing colliders never test each other; moving bodies test them.
+    co->setActivationState(carried ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    body->layer = body->object->layer;
+    body->co = std::move(co);
+    dynamics_->addCollisionObject(body->co.get(), LayerGroup(body->layer), -1);
+    btBroadphaseProxy* proxy = body->co->getBroadphaseHandle();
+    WakeInAabb(proxy->m_aabbMin, proxy->m_aabbMax);
+    if (auto* t = dynamic_cast<TerrainCollider*>(&c)) {
+        t->changes_ = t->data()->Subscribe();
+        t->changes_->onSync = [this, t] { RefreshTerrain(*t); };
+    }
+    bodies_[id] = std::move(body);
+}
+
+void PhysicsScene::DestroyBody(PhysicsBody* body) {
+    if (Rigidbody* r = body->rigidbody) {
+        if (btRigidBody* rb = body->body()) {
+            r->velocity_ = ToGlm(rb->getLinearVelocity());
+            r->angularVelocity_ = ToGlm(rb->getAngularVelocity());
+        }
+        r->body_.reset();
+    }
+    for (Collider* c : body->colliders) {
+        if (c->body_.get() == body)
+            c->body_.reset();
+        if (auto* t = dynamic_cast<TerrainCollider*>(c))
+            t->changes_.reset();
+    }
+    if (btRigidBody* rb = body->body()) {
+        dynamics_->removeRigidBody(rb);
+    } else {
+        dynamics_->removeCollisionObject(body->co.get());
+    }
+    bodies_.erase(body->id);
+}
+
+void PhysicsScene::Follow(PhysicsBody& body, bool beforeStep) {
+    btCollisionObject* co = body.co.get();
+    if (body.object->layer != body.layer) {
+        body.layer = body.object->layer;
+        co->getBroadphaseHandle()->m_collisionFilterGroup = LayerGroup(body.layer);
+    }
+    Transform& t = body.object->transform();
+    glm::vec3 p = t.position();
+    glm::quat q = t.rotation();
+    bool moved = p != body.position || q != body.rotation;
+
+    btRigidBody* rb = body.body();
+    if (!rb) {
+        if (!moved)
+            return;
+        body.position = p;
+        body.rotation = q;
+        co->setWorldTransform(ToBt(p + q * body.offsets[0], q));
+        dynamics_->updateSingleAabb(co);
+        WakeInAabb(co->getBroadphaseHandle()->m_aabbMin, co->getBroadphaseHandle()->m_aabbMax);
+        return;
+    }
+
+    Rigidbody& r = *body.rigidbody;
+    if (beforeStep) {
+        if (r.movePosition_)
+            p = *r.movePosition_;
+        if (r.moveRotation_)
+            q = *r.moveRotation_;
+        moved = moved || r.movePosition_ || r.moveRotation_;
+        r.movePosition_.reset();
+        r.moveRotation_.reset();
+    }
+    if (moved) {
+        body.position = p;
+        body.rotation = q;
+        btTransform pose = ToBt(p, q);
+        rb->setWorldTransform(pose);
+        // A kinematic body keeps its previous pose for the step to derive its sweep velocity from.
+        if (!body.kinematic)
+            rb->setInterpolationWorldTransform(pose);
+        rb->activate(true);
+    }
+
+    // Child colliders on nodes that turn or move within the body (a gun, a turret).
+    glm::quat inverse = glm::inverse(body.rotation);
+    for (std::size_t i = 0; i < body.colliders.size(); ++i) {
+        Transform& ct = body.colliders[i]->transform();
+        if (&ct == &t)
+            continue;
+        glm::vec3 relPos = inverse * (ct.position() - body.position);
+        glm::quat relRot = inverse * ct.rotation();
+        if (relPos == body.childPositions[i] && relRot == body.childRotations[i])
+            continue;
+        body.childPositions[i] = relPos;
+        body.childRotations[i] = relRot;
+        body.compound->updateChildTransform(static_cast<int>(i),
+                                            ToBt(relPos + relRot * body.offsets[i], relRot));
+    }
+
+    if (beforeStep) {
+        if (r.pendingForce_ != glm::vec3(0.0f) || r.pendingImpulse_ != glm::vec3(0.0f)) {
+            rb->applyCentralForce(ToBt(r.pendingForce_));
+            rb->applyCentralImpulse(ToBt(r.pendingImpulse_));
+            rb->activate(true);
+            r.pendingForce_ = r.pendingImpulse_ = glm::vec3(0.0f);
+        }
+        body.preStepVelocity = ToGlm(rb->getLinearVelocity());
+    }
+}
+
+void PhysicsScene::WakeInAabb(const btVector3& min, const btVector3& max) {
+    struct Waker : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (btRigidBody* rb = btRigidBody::upcast(co); rb && !rb->isStaticOrKinematicObject())
+                rb->activate(true);
+            return true;
+        }
+    } waker;
+    broadphase_->aabbTest(min, max, waker);
+}
+
+void PhysicsScene::RefreshTerrain(TerrainCollider& terrain) {
+    PhysicsBody* body = terrain.body_.get();
+    if (!body || !terrain.changes_)
+        return;
+    TerrainChanges& changes = *terrain.changes_;
+    changes.TakeAlphamaps();
+    std::shared_ptr<TerrainData> data = terrain.data();
+    bool rebuild = changes.TakeStructure() || !data || data.get() != terrain.builtData_;
+    GridRect rect = changes.TakeHeights();
+    if (!rebuild && !rect.empty()) {
+        Grid<float> block = data->GetHeights(rect.x, rect.y, rect.width, rect.height);
+        auto [lo, hi] = std::minmax_element(block.values().begin(), block.values().end());
+        rebuild = *lo < terrain.builtMin_ || *hi > terrain.builtMax_;
+    }
+    if (rebuild) {
+        if (data && terrain.HasShape()) {
+            BuildStandalone(terrain);
+        } else {
+            DestroyBody(body);
+        }
+        return;
+    }
+    if (!rect.empty())
+        RefreshTerrainRect(*body, terrain, rect);
+}
+
+void PhysicsScene::RefreshTerrainRect(PhysicsBody& body, const TerrainCollider& terrain,
+                                      const GridRect& rect) {
+    std::shared_ptr<TerrainData> data = terrain.data();
+    glm::vec3 origin = body.object->transform().position();
+    glm::vec3 cell = data->heightmapScale();
+    // One cell of margin on each side: the triangles next to a changed sample move too.
+    btVector3 min(origin.x + (rect.x - 1) * cell.x, -1e9f, origin.z + (rect.y - 1) * cell.z);
+    btVector3 max(origin.x + rect.xMax() * cell.x, 1e9f, origin.z + rect.yMax() * cell.z);
+    btBroadphaseProxy* ground = body.co->getBroadphaseHandle();
+    btOverlappingPairCache* pairs = broadphase_->getOverlappingPairCache();
+    btDispatcher* dispatcher = dispatcher_.get();
+
+    struct Refresher : btBroadphaseAabbCallback {
+        btBroadphaseProxy* ground;
+        btOverlappingPairCache* pairs;
+        btDispatcher* dispatcher;
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (proxy == ground)
+                return true;
+            auto* other = const_cast<btBroadphaseProxy*>(proxy);
+            if (btBroadphasePair* pair = pairs->findPair(ground, other); pair && pair->m_algorithm) {
+                btManifoldArray manifolds;
+                pair->m_algorithm->getAllContactManifolds(manifolds);
+                for (int i = 0; i < manifolds.size(); ++i)
+                    manifolds[i]->clearManifold();
+            }
+            static_cast<btCollisionObject*>(other->m_clientObject)->activate(true);
+            return true;
+        }
+    } refresher;
+    refresher.ground = ground;
+    refresher.pairs = pairs;
+    refresher.dispatcher = dispatcher;
+    broadphase_->aabbTest(min, max, refresher);
+}
+
+void PhysicsScene::Step(float dt) {
+    Sync(true);
+    dynamics_->stepSimulation(dt, 0);
+    WriteBack();
+    Dispatch(CollectContacts());
+}
+
+void PhysicsScene::WriteBack() {
+    for (auto& [id, body] : bodies_) {
+        btRigidBody* rb = body->body();
+        if (!rb || !rb->isActive())
+            continue;
+        const btTransform& pose = rb->getWorldTransform();
+        Transform& t = body->object->transform();
+        t.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
+        body->position = t.position();
+        body->rotation = t.rotation();
+    }
+}
+
+Collider* PhysicsScene::ColliderAt(const PhysicsBody& body, int index) {
+    if (body.single)
+        return body.single;
+    if (body.colliders.empty())
+        return nullptr;
+    if (index < 0 || index >= static_cast<int>(body.colliders.size()))
+        return body.colliders.front();
+    return body.colliders[static_cast<std::size_t>(index)];
+}
+
+std::vector<PhysicsScene::ContactEvent> PhysicsScene::CollectContacts() {
+    std::vector<ContactEvent> events;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> touching;
+    for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        PhysicsBody* a = BodyOf(m->getBody0());
+        PhysicsBody* b = BodyOf(m->getBody1());
+        if (!a || !b || a == b)
+            continue;
+        const btManifoldPoint* deepest = nullptr;
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            const btManifoldPoint& p = m->getContactPoint(k);
+            if (p.getDistance() < kTouchDistance && (!deepest || p.getDistance() < deepest->getDistance()))
+                deepest = &p;
+        }
+        if (!deepest)
+            continue;
+        auto key = std::minmax(a->id, b->id);
+        if (!touching.insert(key).second || touching_.contains(key))
+            continue;
+        Collider* ca = ColliderAt(*a, deepest->m_index0);
+        Collider* cb = ColliderAt(*b, deepest->m_index1);
+        if (!ca || !cb)
+            continue;
+        ContactEvent e;
+        e.a = ca;
+        e.b = cb;
+        e.rigidA = a->rigidbody;
+        e.rigidB = b->rigidbody;
+        e.point = (ToGlm(deepest->getPositionWorldOnA()) + ToGlm(deepest->getPositionWorldOnB())) * 0.5f;
+        e.normalOnB = ToGlm(deepest->m_normalWorldOnB);
+        e.velocityA = a->preStepVelocity;
+        e.velocityB = b->preStepVelocity;
+        e.trigger = ca->isTrigger || cb->isTrigger;
+        events.push_back(e);
+    }
+    touching_ = std::move(touching);
+    return events;
+}
+
+namespace {
+// The objects told of a contact on one side: the collider's and, if another, its body's.
+std::vector<SceneObject*> Receivers(Collider& collider, Rigidbody* rigidbody) {
+    std::vector<SceneObject*> out{&collider.gameObject()};
+    if (rigidbody && &rigidbody->gameObject() != out[0])
+        out.push_back(&rigidbody->gameObject());
+    return out;
+}
+
+template <class Call>
+void Notify(const std::vector<SceneObject*>& objects, Call call) {
+    for (SceneObject* o : objects) {
+        std::vector<Ref<Component>> components;
+        for (const auto& c : o->components())
+            components.emplace_back(c.get());
+        for (const Ref<Component>& ref : components)
+            if (Component* c = ref.Get(); c && c->enabled)
+                call(*c);
+    }
+}
+}  // namespace
+
+void PhysicsScene::Dispatch(const std::vector<ContactEvent>& events) {
+    for (const ContactEvent& e : events) {
+        Collider* a = e.a.Get();
+        Collider* b = e.b.Get();
+        if (!a || !b)
+            continue;
+        Rigidbody* ra = e.rigidA.Get();
+        Rigidbody* rb = e.rigidB.Get();
+        auto toA = Receivers(*a, ra);
+        auto toB = Receivers(*b, rb);
+        if (e.trigger) {
+            Notify(toA, [&](Component& c) {
+                if (Collider* other = e.b.Get())
+                    c.OnTriggerEnter(*other);
+            });
+            Notify(toB, [&](Component& c) {
+                if (Collider* other = e.a.Get())
+                    c.OnTriggerEnter(*other);
+            });
+            continue;
+        }
+        Collision seenByA{rb ? &rb->gameObject() : &b->gameObject(),
+                          b,
+                          rb,
+                          e.point,
+                          e.normalOnB,
+                          e.velocityA - e.velocityB};
+        Collision seenByB{ra ? &ra->gameObject() : &a->gameObject(),
+                          a,
+                          ra,
+                          e.point,
+                          -e.normalOnB,
+                          e.velocityB - e.velocityA};
+        Notify(toA, [&](Component& c) { c.OnCollisionEnter(seenByA); });
+        Notify(toB, [&](Component& c) { c.OnCollisionEnter(seenByB); });
+    }
+}
+
+bool PhysicsScene::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                           float maxDistance, unsigned layerMask) {
+    float length = glm::length(direction);
+    if (!(length > 1e-5f) || !(maxDistance > 0.0f))
+        return false;
+    float distance = std::min(maxDistance, Physics::kMaxRayDistance);
+    glm::vec3 to = origin + direction / length * distance;
+
+    struct Callback : btCollisionWorld::ClosestRayResultCallback {
+        using ClosestRayResultCallback::ClosestRayResultCallback;
+        int child = -1;
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+            child = r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart == -1
+                        ? r.m_localShapeInfo->m_triangleIndex
+                        : -1;
+            return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+        }
+    } callback(ToBt(origin), ToBt(to));
+    callback.m_collisionFilterGroup = -1;
+    callback.m_collisionFilterMask = static_cast<int>(layerMask);
+    dynamics_->rayTest(ToBt(origin), ToBt(to), callback);
+    if (!callback.hasHit())
+        return false;
+    PhysicsBody* body = BodyOf(callback.m_collisionObject);
+    Collider* collider = body ? ColliderAt(*body, callback.child) : nullptr;
+    if (!collider)
+        return false;
+    hit.collider = collider;
+    hit.rigidbody = body->rigidbody;
+    hit.gameObject = &collider->gameObject();
+    hit.transform = &collider->transform();
+    hit.point = ToGlm(callback.m_hitPointWorld);
+    hit.normal = glm::normalize(ToGlm(callback.m_hitNormalWorld));
+    hit.distance = callback.m_closestHitFraction * distance;
+    return true;
+}
+
+std::vector<Collider*> PhysicsScene::Overlap(const glm::vec3& center, float radius, unsigned layerMask) {
+    btSphereShape sphere(std::max(radius, 0.0f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(ToBt(center, glm::quat(1, 0, 0, 0)));
+
+    struct Callback : btCollisionWorld::ContactResultCallback {
+        const btCollisionObject* probe = nullptr;
+        std::unordered_set<Collider*> found;
+        btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int index0,
+                                 const btCollisionObjectWrapper* w1, int, int index1) override {
+            bool firstIsProbe = w0->getCollisionObject() == probe;
+            const btCollisionObject* other =
+                firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject();
+            if (PhysicsBody* body = BodyOf(other))
+                if (Collider* c = ColliderAt(*body, firstIsProbe ? index1 : index0))
+                    found.insert(c);
+            return 0;
+        }
+    } callback;
+    callback.probe = &probe;
+    callback.m_collisionFilterGroup = -1;
+    callback.m_collisionFilterMask = static_cast<int>(layerMask);
+    dynamics_->contactTest(&probe, callback);
+    std::vector<Collider*> out(callback.found.begin(), callback.found.end());
+    std::sort(out.begin(), out.end(), [](Collider* x, Collider* y) { return x->order_ < y->order_; });
+    return out;
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/terrain/GridRect.h"
+
+class Collider;
+class Physics;
+class Rigidbody;
+class TerrainCollider;
+class World;
+
+// The Bullet world behind Physics and the bookkeeping that keeps it in step with the scene.
+class PhysicsScene {
+public:
+    explicit PhysicsScene(Physics& owner);
+    ~PhysicsScene();
+
+    void SetWorld(World* world) { world_ = world; }
+    World* world() const { return world_; }
+
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
+    void Register(Rigidbody& rigidbody);
+    void Unregister(Rigidbody& rigidbody);
+
+    // Adds, rebuilds and removes bodies to match the scene and follows moved objects;
+    // `beforeStep` also applies pending moves and forces.
+    void Sync(bool beforeStep);
+    void Step(float dt);
+
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                 unsigned layerMask);
+    std::vector<Collider*> Overlap(const glm::vec3& center, float radius, unsigned layerMask);
+
+    // Brings one terrain collider up to date with the writes to its data.
+    void RefreshTerrain(TerrainCollider& terrain);
+
+    btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
+    std::size_t bodyCount() const { return static_cast<std::size_t>(dynamics_->getNumCollisionObjects()); }
+
+private:
+    struct ContactEvent;
+
+    void Scan();
+    bool Live(const Rigidbody& rigidbody) const;
+    Rigidbody* OwnerOf(const Collider& collider) const;
+    bool NeedsRebuild(const PhysicsBody& body, const Rigidbody* rigidbody,
+                      const std::vector<Collider*>& colliders) const;
+    void BuildRigidBody(Rigidbody& rigidbody, const std::vector<Collider*>& colliders);
+    void BuildStandalone(Collider& collider);
+    void AddShape(PhysicsBody& body, Collider& collider, bool moving);
+    void DestroyBody(PhysicsBody* body);
+    std::uint64_t TakeId(PhysicsBody* old);
+    void Follow(PhysicsBody& body, bool beforeStep);
+    void WakeInAabb(const btVector3& min, const btVector3& max);
+    void RefreshTerrainRect(PhysicsBody& body, const TerrainCollider& terrain, const GridRect& rect);
+    void WriteBack();
+    std::vector<ContactEvent> CollectContacts();
+    void Dispatch(const std::vector<ContactEvent>& events);
+    static Collider* ColliderAt(const PhysicsBody& body, int index);
+
+    Physics& owner_;
+    World* world_ = nullptr;
+    bool scanned_ = false;
+    std::uint64_t nextId_ = 1;
+    std::uint64_t nextOrder_ = 1;
+    std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> rigidbodies_;
+    std::map<std::uint64_t, std::unique_ptr<PhysicsBody>> bodies_;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> touching_;
+
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+};

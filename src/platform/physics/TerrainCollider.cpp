@@ -1,0 +1,53 @@
+#include "platform/physics/TerrainCollider.h"
+
+#include <algorithm>
+
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/physics/PhysicsScene.h"
+#include "platform/terrain/Terrain.h"
+
+SceneObject* TerrainCollider::CreateTerrainObject(World& world, std::shared_ptr<TerrainData> data,
+                                                  const std::string& name) {
+    SceneObject* object = world.CreateObject(name);
+    object->AddComponent<Terrain>()->terrainData = data;
+    object->AddComponent<TerrainCollider>()->terrainData = std::move(data);
+    return object;
+}
+
+std::shared_ptr<TerrainData> TerrainCollider::data() const {
+    if (terrainData)
+        return terrainData;
+    if (auto* terrain = GetComponent<Terrain>())
+        return terrain->terrainData;
+    return nullptr;
+}
+
+bool TerrainCollider::HasShape() const {
+    return data() != nullptr;
+}
+
+Collider::Shape TerrainCollider::CreateShape(const glm::vec3&, bool) const {
+    std::shared_ptr<TerrainData> d = data();
+    int r = d->heightmapResolution();
+    glm::vec3 size = d->size();
+    auto [lo, hi] = d->HeightRange();
+    builtMin_ = std::min(lo, 0.0f) - kRoomBelow;
+    builtMax_ = std::max(hi, 1.0f) + kRoomAbove;
+    builtData_ = d.get();
+    auto shape =
+        std::make_unique<btHeightfieldTerrainShape>(r, r, d->heightData(), builtMin_, builtMax_, 1, false);
+    glm::vec3 cell = d->heightmapScale();
+    shape->setLocalScaling(btVector3(cell.x, cell.y, cell.z));
+    // Bullet centres the field on its bounds: the middle of the height range sits at the origin.
+    return {std::move(shape),
+            glm::vec3(size.x * 0.5f, (builtMin_ + builtMax_) * 0.5f * size.y, size.z * 0.5f)};
+}
+
+std::vector<float> TerrainCollider::ShapeKey(const glm::vec3&) const {
+    std::shared_ptr<TerrainData> d = data();
+    glm::vec3 size = d->size();
+    return {static_cast<float>(d->heightmapResolution()), size.x, size.y, size.z};
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/physics/Collider.h"
+#include "platform/terrain/TerrainChanges.h"
+#include "platform/terrain/TerrainData.h"
+
+class SceneObject;
+class World;
+
+// The terrain's heightfield: it reads the terrain data's own height array, so a write is seen
+// by the next query at once. Its height bounds leave room below the lowest sample for craters,
+// and it is rebuilt when an edit leaves them. After a write only the contacts over the written
+// rectangle are refreshed and the bodies there woken. Uses the object's Terrain data when
+// `terrainData` is left empty.
+class TerrainCollider final : public Cloneable<TerrainCollider, Collider> {
+public:
+    std::shared_ptr<TerrainData> terrainData;
+
+    // Room kept below min(lowest sample, 0) and above max(highest sample, 1), in normalised height.
+    static constexpr float kRoomBelow = 0.5f;
+    static constexpr float kRoomAbove = 0.25f;
+
+    // A scene object with a Terrain and a TerrainCollider over `data`, at the world origin.
+    static SceneObject* CreateTerrainObject(World& world, std::shared_ptr<TerrainData> data,
+                                            const std::string& name = "Terrain");
+
+    Shape CreateShape(const glm::vec3& scale, bool onMovingBody) const override;
+    std::vector<float> ShapeKey(const glm::vec3& scale) const override;
+    bool HasShape() const override;
+
+    // The data the shape reads (this collider's, or its object's Terrain's).
+    std::shared_ptr<TerrainData> data() const;
+
+private:
+    friend class PhysicsScene;
+
+    // The height bounds (normalised) the current shape was built with.
+    mutable float builtMin_ = 0.0f;
+    mutable float builtMax_ = 0.0f;
+    mutable const TerrainData* builtData_ = nullptr;
+    NotCopied<TerrainChanges> changesLink_;
+    std::shared_ptr<TerrainChanges> changes_;
+};
