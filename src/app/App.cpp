@@ -30,6 +30,7 @@ bool App::Init(const AppOptions& options, std::string* error) {
             *error = std::string("SDL: ") + SDL_GetError();
         return false;
     }
+    SdlInput::ConfigureHints();
     window_ = Window::Create("Tank Battle", options.width, options.height, error);
     if (!window_)
         return false;
@@ -37,6 +38,7 @@ bool App::Init(const AppOptions& options, std::string* error) {
         return false;
 
     world_ = std::make_unique<World>();
+    world_->AddSystem(&input_);
     world_->AddSystem(&renderer_);
     GameScenes::RegisterAll(*world_);
     world_->LoadSceneNow(options.scene);
@@ -67,6 +69,7 @@ bool App::PollEvents() {
 void App::UpdateView() {
     RenderView& v = renderer_.view;
     const int w = window_->drawableWidth(), h = window_->drawableHeight();
+    input_.SetScreenSize(w, h);
     if (v.width != w || v.height != h) {
         const RenderView fresh = RenderView::LookAt(glm::vec3(0, 30, -40), glm::vec3(0, 0, 30), 60.0f, w, h);
         v.view = fresh.view;

@@ -5,7 +5,9 @@
 
 #include "app/AppOptions.h"
 #include "app/FramePacer.h"
+#include "app/SdlInput.h"
 #include "platform/core/World.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/Window.h"
 
@@ -26,6 +28,7 @@ public:
 
     World& world() { return *world_; }
     GlRenderer& renderer() { return renderer_; }
+    InputSystem& input() { return input_; }
     Window& window() { return *window_; }
     // The pixels of the last frame drawn (before its swap).
     const Texture2D& lastFrame() const { return lastFrame_; }
@@ -41,6 +44,8 @@ private:
     std::unique_ptr<World> world_;
     std::unique_ptr<Window> window_;
     GlRenderer renderer_;
+    InputSystem input_;
+    SdlInput sdlInput_;
     FramePacer pacer_;
     Texture2D lastFrame_;
     double lastFrameStart_ = 0.0;

@@ -1,0 +1,75 @@
+#include "app/SdlInput.h"
+
+#include "platform/input/InputSystem.h"
+
+void SdlInput::ConfigureHints() {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+}
+
+int SdlInput::FingerFor(SDL_FingerID id, bool create) {
+    if (auto it = fingers_.find(id); it != fingers_.end())
+        return it->second;
+    if (!create)
+        return -1;
+    // The lowest id not in use, as a phone numbers its fingers.
+    int next = 0;
+    for (bool taken = true; taken; ++next) {
+        taken = false;
+        for (const auto& [sdlId, finger] : fingers_)
+            taken = taken || finger == next;
+        if (!taken)
+            break;
+    }
+    fingers_[id] = next;
+    return next;
+}
+
+bool SdlInput::Handle(const SDL_Event& e, InputSystem& input, int drawableWidth, int drawableHeight,
+                      int windowWidth, int windowHeight) {
+    const float w = static_cast<float>(drawableWidth), h = static_cast<float>(drawableHeight);
+    switch (e.type) {
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Finger positions are fractions of the window, measured from its top-left corner.
+            const glm::vec2 p(e.tfinger.x * w, (1.0f - e.tfinger.y) * h);
+            const int finger = FingerFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (finger < 0)
+                return true;
+            if (e.type == SDL_FINGERDOWN)
+                input.Down(finger, p);
+            if (e.type == SDL_FINGERMOTION)
+                input.Move(finger, p);
+            if (e.type == SDL_FINGERUP) {
+                input.Up(finger, p);
+                fingers_.erase(e.tfinger.fingerId);
+            }
+            return true;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION: {
+            if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT)
+                return true;
+            const int mx = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
+            const int my = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
+            // Mouse positions are in window points; the drawable may have more pixels (high DPI).
+            const float sx = windowWidth > 0 ? w / static_cast<float>(windowWidth) : 1.0f;
+            const float sy = windowHeight > 0 ? h / static_cast<float>(windowHeight) : 1.0f;
+            const glm::vec2 p((static_cast<float>(mx) + 0.5f) * sx, h - (static_cast<float>(my) + 0.5f) * sy);
+            if (e.type == SDL_MOUSEBUTTONDOWN && !mouseDown_) {
+                mouseDown_ = true;
+                input.Down(kMouseFinger, p);
+            } else if (e.type == SDL_MOUSEMOTION && mouseDown_) {
+                input.Move(kMouseFinger, p);
+            } else if (e.type == SDL_MOUSEBUTTONUP && mouseDown_) {
+                mouseDown_ = false;
+                input.Up(kMouseFinger, p);
+            }
+            return true;
+        }
+        default:
+            return false;
+    }
+}

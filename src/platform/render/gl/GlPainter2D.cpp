@@ -1,0 +1,172 @@
+#include "platform/render/gl/GlPainter2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const char* const kVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kFragment = R"(#version 330 core
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+
+}  // namespace
+
+GlPainter2D::~GlPainter2D() {
+    if (vao_)
+        glDeleteVertexArrays(1, &vao_);
+    if (vbo_)
+        glDeleteBuffers(1, &vbo_);
+    if (white_)
+        glDeleteTextures(1, &white_);
+}
+
+bool GlPainter2D::Init(std::string* error) {
+    if (!program_.Build(kVertex, kFragment, error))
+        return false;
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glBindVertexArray(0);
+    const unsigned char white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return true;
+}
+
+void GlPainter2D::Begin(int width, int height, long frame, RenderStats& stats) {
+    stats_ = &stats;
+    frame_ = frame;
+    texture_ = white_;
+    vertices_.clear();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    program_.Use();
+    program_.Set("uScreen", glm::vec2(width, height));
+    program_.Set("uTexture", 0);
+}
+
+void GlPainter2D::Use(GLuint texture) {
+    if (texture != texture_)
+        Flush();
+    texture_ = texture;
+}
+
+void GlPainter2D::Triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
+    vertices_.push_back(a);
+    vertices_.push_back(b);
+    vertices_.push_back(c);
+}
+
+void GlPainter2D::Image(glm::vec2 min, glm::vec2 size, GLuint texture, glm::vec2 uv0, glm::vec2 uv1,
+                        const glm::vec4& color) {
+    Use(texture);
+    const glm::vec2 max = min + size;
+    const Vertex a{min, uv0, color}, b{{max.x, min.y}, {uv1.x, uv0.y}, color};
+    const Vertex c{max, uv1, color}, d{{min.x, max.y}, {uv0.x, uv1.y}, color};
+    Triangle(a, b, c);
+    Triangle(a, c, d);
+}
+
+void GlPainter2D::Rect(glm::vec2 min, glm::vec2 size, const glm::vec4& color) {
+    Image(min, size, white_, {0, 0}, {1, 1}, color);
+}
+
+void GlPainter2D::RadialFill(glm::vec2 min, glm::vec2 size, float fill, const glm::vec4& color) {
+    fill = std::clamp(fill, 0.0f, 1.0f);
+    if (fill <= 0.0f)
+        return;
+    Use(white_);
+    const glm::vec2 center = min + size * 0.5f;
+    const glm::vec2 half = size * 0.5f;
+    // A fan of thin slices; each edge point is pushed out to the rectangle's border.
+    const int slices = std::max(1, static_cast<int>(std::ceil(fill * 64.0f)));
+    auto edge = [&](float turn) {
+        const float angle = turn * 6.2831853f;
+        const glm::vec2 dir(std::sin(angle), std::cos(angle));
+        const float reach = 1.0f / std::max(std::abs(dir.x), std::abs(dir.y));
+        return center + dir * reach * half;
+    };
+    for (int i = 0; i < slices; ++i) {
+        const float t0 = fill * static_cast<float>(i) / slices,
+                    t1 = fill * static_cast<float>(i + 1) / slices;
+        Triangle({center, {0, 0}, color}, {edge(t0), {0, 0}, color}, {edge(t1), {0, 0}, color});
+    }
+}
+
+glm::vec2 GlPainter2D::MeasureText(const std::string& utf8, int pixelSize) {
+    const GlTextCache::Entry* e = text_.Get(utf8, pixelSize, frame_, *stats_);
+    return e ? glm::vec2(e->width, e->height) : glm::vec2(0.0f);
+}
+
+glm::vec2 GlPainter2D::Text(const std::string& utf8, glm::vec2 at, int pixelSize, const glm::vec4& color,
+                            Align align) {
+    const GlTextCache::Entry* e = text_.Get(utf8, pixelSize, frame_, *stats_);
+    if (!e)
+        return glm::vec2(0.0f);
+    const glm::vec2 size(e->width, e->height);
+    glm::vec2 min = at;
+    if (align == Align::Center)
+        min.x -= size.x * 0.5f;
+    if (align == Align::Right)
+        min.x -= size.x;
+    min = glm::floor(min);
+    // The text texture's first row is its top.
+    Image(min, size, e->texture, {0, 1}, {1, 0}, color);
+    return size;
+}
+
+void GlPainter2D::Flush() {
+    if (vertices_.empty())
+        return;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const auto bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex));
+    glBufferData(GL_ARRAY_BUFFER, bytes, vertices_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    ++stats_->drawCalls;
+    stats_->triangles += static_cast<long long>(vertices_.size() / 3);
+    stats_->instanceBytes += static_cast<std::size_t>(bytes);
+    vertices_.clear();
+}
+
+void GlPainter2D::End() {
+    Flush();
+    text_.Collect(frame_);
+    glDisable(GL_BLEND);
+}

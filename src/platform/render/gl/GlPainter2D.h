@@ -1,0 +1,61 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/RenderStats.h"
+#include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/GlTextCache.h"
+
+// Flat drawing in screen pixels (origin bottom-left) for the interface: rectangles, textured
+// quads, partly filled images and text. Quads sharing a texture go out in one draw call.
+class GlPainter2D {
+public:
+    enum class Align { Left, Center, Right };
+
+    GlPainter2D() = default;
+    ~GlPainter2D();
+    GlPainter2D(const GlPainter2D&) = delete;
+    GlPainter2D& operator=(const GlPainter2D&) = delete;
+
+    bool Init(std::string* error);
+    void Begin(int width, int height, long frame, RenderStats& stats);
+    void Rect(glm::vec2 min, glm::vec2 size, const glm::vec4& color);
+    // uv0 at `min`, uv1 at the opposite corner.
+    void Image(glm::vec2 min, glm::vec2 size, GLuint texture, glm::vec2 uv0, glm::vec2 uv1,
+               const glm::vec4& color);
+    // The part of the rectangle swept clockwise from 12 o'clock through `fill` (0 … 1) of a turn.
+    void RadialFill(glm::vec2 min, glm::vec2 size, float fill, const glm::vec4& color);
+    // Text whose baseline box starts at `at` (bottom of the line), aligned about `at.x`.
+    // Returns the drawn size in pixels (zero when nothing could be drawn).
+    glm::vec2 Text(const std::string& utf8, glm::vec2 at, int pixelSize, const glm::vec4& color,
+                   Align align = Align::Left);
+    glm::vec2 MeasureText(const std::string& utf8, int pixelSize);
+    void End();
+
+    GlTextCache& text() { return text_; }
+
+private:
+    struct Vertex {
+        glm::vec2 position;
+        glm::vec2 uv;
+        glm::vec4 color;
+    };
+    void Use(GLuint texture);
+    void Flush();
+    void Triangle(const Vertex& a, const Vertex& b, const Vertex& c);
+
+    GlProgram program_;
+    GlTextCache text_;
+    GLuint vao_ = 0;
+    GLuint vbo_ = 0;
+    GLuint white_ = 0;
+    GLuint texture_ = 0;
+    std::vector<Vertex> vertices_;
+    RenderStats* stats_ = nullptr;
+    long frame_ = 0;
+};

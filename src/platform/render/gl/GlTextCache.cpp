@@ -1,0 +1,90 @@
+#include "platform/render/gl/GlTextCache.h"
+
+#include "platform/core/Log.h"
+
+namespace {
+
+constexpr long kKeepFrames = 300;
+
+}  // namespace
+
+GlTextCache::GlTextCache(std::string fontPath, int faceIndex)
+    : fontPath_(std::move(fontPath)), faceIndex_(faceIndex) {
+    if (!TTF_WasInit())
+        TTF_Init();
+}
+
+GlTextCache::~GlTextCache() {
+    for (auto& [key, e] : entries_)
+        glDeleteTextures(1, &e.texture);
+    for (auto& [size, font] : fonts_) {
+        if (font)
+            TTF_CloseFont(font);
+    }
+}
+
+TTF_Font* GlTextCache::Font(int pixelSize) {
+    auto [it, added] = fonts_.try_emplace(pixelSize, nullptr);
+    if (added) {
+        it->second = TTF_OpenFontIndex(fontPath_.c_str(), pixelSize, faceIndex_);
+        if (!it->second)
+            Log::Write("font " + fontPath_ + ": " + TTF_GetError());
+    }
+    return it->second;
+}
+
+bool GlTextCache::fontAvailable(int pixelSize) {
+    return Font(pixelSize) != nullptr;
+}
+
+const GlTextCache::Entry* GlTextCache::Get(const std::string& utf8, int pixelSize, long frame,
+                                           RenderStats& stats) {
+    if (utf8.empty() || pixelSize <= 0)
+        return nullptr;
+    const std::string key = std::to_string(pixelSize) + '\n' + utf8;
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        it->second.lastFrame = frame;
+        return &it->second;
+    }
+    TTF_Font* font = Font(pixelSize);
+    if (!font)
+        return nullptr;
+    SDL_Surface* raw = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!raw)
+        return nullptr;
+    // ABGR8888 lays the bytes out as R, G, B, A in memory on little-endian machines.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(raw);
+    if (!rgba)
+        return nullptr;
+    Entry e;
+    e.width = rgba->w;
+    e.height = rgba->h;
+    e.lastFrame = frame;
+    glGenTextures(1, &e.texture);
+    glBindTexture(GL_TEXTURE_2D, e.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+    // Rows arrive top first; the interface quads flip v to match.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, e.width, e.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    stats.textureBytes += static_cast<std::size_t>(e.width) * e.height * 4;
+    SDL_FreeSurface(rgba);
+    ++rasterised_;
+    return &entries_.emplace(key, e).first->second;
+}
+
+void GlTextCache::Collect(long frame) {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (frame - it->second.lastFrame > kKeepFrames) {
+            glDeleteTextures(1, &it->second.texture);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}

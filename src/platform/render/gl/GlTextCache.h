@@ -1,0 +1,46 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include <SDL_ttf.h>
+
+#include "platform/render/RenderStats.h"
+
+// Strings rasterised once by SDL2_ttf into white-on-clear GL textures, kept while they are drawn:
+// unchanged text is never rasterised again. Tint comes from the drawing colour.
+class GlTextCache {
+public:
+    struct Entry {
+        GLuint texture = 0;
+        int width = 0;
+        int height = 0;
+        long lastFrame = 0;
+    };
+
+    static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+    explicit GlTextCache(std::string fontPath = kDefaultFont, int faceIndex = 0);
+    ~GlTextCache();
+    GlTextCache(const GlTextCache&) = delete;
+    GlTextCache& operator=(const GlTextCache&) = delete;
+
+    // The texture of `utf8` at `pixelSize`; null for empty text or a font that cannot be opened.
+    const Entry* Get(const std::string& utf8, int pixelSize, long frame, RenderStats& stats);
+    // Drops strings not drawn for a while.
+    void Collect(long frame);
+    int rasterised() const { return rasterised_; }
+    bool fontAvailable(int pixelSize);
+
+private:
+    TTF_Font* Font(int pixelSize);
+
+    std::string fontPath_;
+    int faceIndex_;
+    std::map<int, TTF_Font*> fonts_;
+    std::unordered_map<std::string, Entry> entries_;
+    int rasterised_ = 0;
+};

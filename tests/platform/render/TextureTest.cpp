@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/render/Texture2D.h"
+
+namespace {
+
+// 2 × 2: red channel 0.0, 0.2 on the bottom row, 0.6, 1.0 on the top row.
+Texture2D Checker(TextureWrapMode mode) {
+    Texture2D t(2, 2);
+    t.wrapMode = mode;
+    t.SetPixel(0, 0, {0.0f, 0, 0, 1});
+    t.SetPixel(1, 0, {0.2f, 0, 0, 1});
+    t.SetPixel(0, 1, {0.6f, 0, 0, 1});
+    t.SetPixel(1, 1, {1.0f, 0, 0, 1});
+    return t;
+}
+
+}  // namespace
+
+TEST(Texture2D, WrapRuleDecidesPixelsOutsideTheImage) {
+    struct Case {
+        TextureWrapMode mode;
+        int x, y;
+        float red;
+    };
+    const Case cases[] = {
+        {TextureWrapMode::Clamp, 2, 0, 0.2f},   {TextureWrapMode::Repeat, 2, 0, 0.0f},
+        {TextureWrapMode::Clamp, -1, 1, 0.6f},  {TextureWrapMode::Repeat, -1, 1, 1.0f},
+        {TextureWrapMode::Clamp, 5, 5, 1.0f},   {TextureWrapMode::Repeat, 5, 5, 1.0f},
+        {TextureWrapMode::Repeat, 4, -2, 0.0f}, {TextureWrapMode::Clamp, 1, 2, 1.0f},
+    };
+    for (const Case& c : cases) {
+        const Texture2D t = Checker(c.mode);
+        EXPECT_NEAR(t.GetPixel(c.x, c.y).r, c.red, 1.0f / 255) << c.x << "," << c.y;
+    }
+}
+
+TEST(Texture2D, BilinearBlendsTexelCentres) {
+    const Texture2D clamp = Checker(TextureWrapMode::Clamp);
+    // Texel centres read exactly; the image centre is the mean of all four.
+    EXPECT_NEAR(clamp.GetPixelBilinear(0.25f, 0.25f).r, 0.0f, 1e-3f);
+    EXPECT_NEAR(clamp.GetPixelBilinear(0.75f, 0.75f).r, 1.0f, 1e-3f);
+    EXPECT_NEAR(clamp.GetPixelBilinear(0.5f, 0.5f).r, 0.45f, 2e-3f);
+    // At the left edge, clamping holds the edge texel; repeating blends in the far column.
+    EXPECT_NEAR(clamp.GetPixelBilinear(0.0f, 0.25f).r, 0.0f, 1e-3f);
+    EXPECT_NEAR(Checker(TextureWrapMode::Repeat).GetPixelBilinear(0.0f, 0.25f).r, 0.1f, 2e-3f);
+}
+
+TEST(Texture2D, PngRoundTripKeepsRowsBottomFirst) {
+    const auto path = std::filesystem::temp_directory_path() / "tb_texture_roundtrip.png";
+    Texture2D t(3, 2, {0, 0, 1, 1});
+    t.SetPixel(0, 0, {1, 0, 0, 1});  // bottom-left red
+    t.SetPixel(2, 1, {0, 1, 0, 1});  // top-right green
+    ASSERT_TRUE(t.SavePNG(path.string()));
+    std::string error;
+    auto back = Texture2D::Load(path.string(), &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->width(), 3);
+    EXPECT_EQ(back->height(), 2);
+    EXPECT_EQ(back->GetPixel(0, 0), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(back->GetPixel(2, 1), glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(back->GetPixel(1, 0), glm::vec4(0, 0, 1, 1));
+    std::filesystem::remove(path);
+
+    EXPECT_FALSE(Texture2D::Load("/nonexistent/none.png", &error));
+    EXPECT_NE(error.find("/nonexistent/none.png"), std::string::npos);
+}
