@@ -115,47 +115,44 @@ TEST(TerrainUtilSink, OfSizeOneLeavesAOneSamplePit) {
     EXPECT_FLOAT_EQ(after(7, 5), 0.4f - 1.0f / 50.0f);
 }
 
-// The weight of each window sample, read back from one Smooth with opacity 1: the window holds 1
-// everywhere but its corners, which hold 0, 0, 0 and 0.4 (corner mean 0.1), so no sample starts at
-// the mean and weight = (after − before) ÷ (mean − before).
-std::vector<std::vector<float>> MeasuredWeights(int size) {
+// The weight of each sample of the window at (x0, z0), read back from one Smooth with opacity 1:
+// the window holds 1 everywhere but its corners, which hold 0, 0, 0 and 0.4 (corner mean 0.1), so
+// no sample starts at the mean and weight = (after − before) ÷ (mean − before).
+using Table = std::vector<std::vector<float>>;
+
+void ExpectWeights(int size, int x0, int z0, const Table& expected) {
     TerrainFixture f(33, 0.0f);
-    const int x0 = 10, z0 = 10;
-    Grid<float> window(size, size, 1.0f);
-    window(0, 0) = window(0, size - 1) = window(size - 1, 0) = 0.0f;
-    window(size - 1, size - 1) = 0.4f;
+    const int h = static_cast<int>(expected.size()), w = static_cast<int>(expected[0].size());
+    Grid<float> window(h, w, 1.0f);
+    window(0, 0) = window(0, w - 1) = window(h - 1, 0) = 0.0f;
+    window(h - 1, w - 1) = 0.4f;
     TerrainUtil::SetHeights(*f.terrain, window, x0, z0);
     TerrainUtil::Smooth(*f.terrain, Index{x0 + size / 2, z0 + size / 2}, 1, size);
-    const Grid<float> after = TerrainUtil::GetHeightMap(*f.terrain, x0, z0, size, size);
-    std::vector<std::vector<float>> weights(size, std::vector<float>(size));
-    for (int i = 0; i < size; ++i) {
-        for (int j = 0; j < size; ++j)
-            weights[i][j] = (after(i, j) - window(i, j)) / (0.1f - window(i, j));
-    }
-    return weights;
-}
-
-void ExpectWeights(int size, const std::vector<std::vector<float>>& expected) {
-    const auto measured = MeasuredWeights(size);
-    for (int i = 0; i < size; ++i) {
-        for (int j = 0; j < size; ++j) {
-            EXPECT_NEAR(measured[i][j], expected[i][j], 1e-5)
-                << size << " × " << size << " at row " << i << ", column " << j;
+    const Grid<float> after = TerrainUtil::GetHeightMap(*f.terrain, x0, z0, w, h);
+    for (int i = 0; i < h; ++i) {
+        for (int j = 0; j < w; ++j) {
+            const float weight = (after(i, j) - window(i, j)) / (0.1f - window(i, j));
+            EXPECT_NEAR(weight, expected[i][j], 1e-5)
+                << "size " << size << " at row " << i << ", column " << j;
         }
     }
 }
 
-TEST(TerrainUtilSmooth, WeighsTheThreeByThreeWindow) {
+TEST(TerrainUtilSmooth, WeighsTheUncutWindowsAsASquarePyramid) {
     const float t = 2.0f / 3.0f;
-    ExpectWeights(3, {{0, 0, 0}, {0, 1, t}, {0, t, t}});
+    ExpectWeights(3, 10, 10, {{0, 0, 0}, {0, 1, t}, {0, t, t}});
+    ExpectWeights(5, 10, 10,
+                  {{0, 0, 0, 0, 0},
+                   {0, 0.4f, 0.4f, 0.4f, 0.4f},
+                   {0, 0.4f, 1, 0.8f, 0.4f},
+                   {0, 0.4f, 0.8f, 0.8f, 0.4f},
+                   {0, 0.4f, 0.4f, 0.4f, 0.4f}});
 }
 
-TEST(TerrainUtilSmooth, WeighsTheFiveByFiveWindow) {
-    ExpectWeights(5, {{0, 0, 0, 0, 0},
-                      {0, 0.4f, 0.4f, 0.4f, 0.4f},
-                      {0, 0.4f, 1, 0.8f, 0.4f},
-                      {0, 0.4f, 0.8f, 0.8f, 0.4f},
-                      {0, 0.4f, 0.4f, 0.4f, 0.4f}});
+TEST(TerrainUtilSmooth, WeighsAWindowCutAtTheHighEdgeBeyondOne) {
+    // Size 4 centred at (32, 32) of 33 starts at 30 and is cut to 3 × 3; the last sample overshoots.
+    const float t = 2.0f / 3.0f;
+    ExpectWeights(4, 30, 30, {{0, 0, 0}, {0, 1, t}, {0, t, 4.0f / 3.0f}});
 }
 
 // Over many windows of random ground: every sample of an uncut window moves towards the mean of
@@ -303,16 +300,30 @@ TEST(TerrainUtilBrush, WindowStaysOnTheMap) {
     }
 }
 
-TEST(TerrainUtilBrush, CentreOffTheMapTakesItsReferenceFromTheNearestSample) {
-    TerrainFixture f(16, 0.4f);
-    // The sample nearest to (16, 8) is (15, 8); its neighbour inside the window starts higher.
-    f.data().SetHeights(15, 8, Grid<float>(1, 1, 0.6f));
-    f.data().SetHeights(15, 9, Grid<float>(1, 1, 0.65f));
-    TerrainUtil::Sink(*f.terrain, Index{16, 8}, 5, 3, false);  // target 0.6 − 0.1 = 0.5
-    const Grid<float> after = f.Heights();
-    EXPECT_NEAR(after(8, 15), 0.5f, 1e-6);
-    EXPECT_NEAR(after(9, 15), 0.55f, 1e-6);
-    EXPECT_FLOAT_EQ(after(7, 15), 0.4f) << "already below the target";
+// The reference height is the sample at the index (the nearest one for an index off the map),
+// not the window's centre; a sink without amass stops 0.1 below it.
+TEST(TerrainUtilBrush, TakesItsReferenceFromTheIndexSample) {
+    struct Case {
+        Index centre;
+        Index reference;  // raised to 0.6 on ground at 0.4
+        Index probe;      // a window sample raised to 0.65
+    };
+    const Case cases[] = {
+        {{0, 5}, {0, 5}, {2, 6}},     // at the low edge the window's centre (1, 5) stays at 0.4
+        {{16, 8}, {15, 8}, {15, 9}},  // off the far edge: the nearest sample inside
+    };
+    for (const Case& c : cases) {
+        TerrainFixture f(16, 0.4f);
+        f.data().SetHeights(c.reference[0], c.reference[1], Grid<float>(1, 1, 0.6f));
+        f.data().SetHeights(c.probe[0], c.probe[1], Grid<float>(1, 1, 0.65f));
+        TerrainUtil::Sink(*f.terrain, c.centre, 5, 3, false);
+        const Grid<float> after = f.Heights();
+        const std::string at = std::to_string(c.centre[0]) + ", " + std::to_string(c.centre[1]);
+        EXPECT_NEAR(after(c.reference[1], c.reference[0]), 0.5f, 1e-6) << at;
+        EXPECT_NEAR(after(c.probe[1], c.probe[0]), 0.55f, 1e-6) << at;
+        EXPECT_EQ(after(c.centre[1] == 16 ? 7 : 4, c.reference[0]), 0.4f)
+            << at << ": already below the target";
+    }
 }
 
 TEST(TerrainUtilBrush, PointFormsDigWhereTheShellStrikes) {
