@@ -1,0 +1,91 @@
+#include "battle/Game.h"
+
+#include <cmath>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "battle/DataManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "widgets/AudioManager.h"
+
+namespace {
+
+constexpr int kResultScene = 2;
+constexpr int kMenuScene = 0;
+constexpr float kRowStep = 40.0f;
+constexpr float kRowLifetime = 4.0f;
+
+glm::vec4 TeamColor(int teamId) {
+    return teamId == 0 ? glm::vec4(0, 1, 0, 1) : glm::vec4(1, 0, 0, 1);
+}
+
+}  // namespace
+
+void Game::Awake() {
+    Time::SetTargetFrameRate(120);
+    Claim(this);
+    Count_Pre = world().Find("count_lines");
+    Count_Line_Pre_1 = world().Find("count_line_1");
+    Count_Line_Pre_2 = world().Find("count_line_2");
+}
+
+void Game::Start() {
+    winCondition = DataManager::instance->playerNum;
+}
+
+void Game::Update() {
+    m_time += (Time::unscaledDeltaTime() - m_time) * 0.1f;
+    FPS_Text->text = "FPS:" + std::to_string(static_cast<long long>(std::ceil(1.0f / m_time)));
+}
+
+void Game::ScoreCount(const std::string& killer, const std::string& victim, int type, int killerTeamId,
+                      int bekilledTeamId) {
+    const Ref<SceneObject>& pre = type == 1 ? Count_Line_Pre_1 : Count_Line_Pre_2;
+    SceneObject* row = world().Instantiate(*pre, &Count_Pre->transform());
+    const std::vector<Text*> labels = row->GetComponentsInChildren<Text>(true);
+    labels[0]->text = killer;
+    labels[0]->color = TeamColor(killerTeamId);
+    labels[1]->text = victim;
+    labels[1]->color = TeamColor(bekilledTeamId);
+    const auto n = static_cast<float>(Count_Pre->ChildCount());
+    row->GetComponent<RectTransform>()->anchoredPosition = {0.0f, -kRowStep * (n - 2.0f)};
+    world().Destroy(row, kRowLifetime);
+
+    if (bekilledTeamId == 1 && killerTeamId == 0) {
+        ++score_1;
+        item_score_1->text = std::to_string(score_1);
+        if (score_1 >= winCondition)
+            GameOver(true);
+    } else if (killerTeamId == 1 && bekilledTeamId == 0) {
+        ++score_2;
+        item_score_2->text = std::to_string(score_2);
+        if (score_2 >= winCondition)
+            GameOver(false);
+    }
+    // Runs even when the battle has just ended, so the last kill's points reach the result.
+    if (killer == "Player")
+        AddScore(bekilledTeamId == 1 ? 10 : -10);
+}
+
+void Game::AddScore(int add) {
+    score += add;
+    score_text->text = "SCORE:" + std::to_string(score);
+}
+
+void Game::GameOver(bool result) {
+    isWin = result;
+    AudioManager::instance->Stop("bgm1");
+    world().LoadScene(kResultScene);
+}
+
+void Game::BackHome() {
+    AudioManager::instance->Stop("bgm1");
+    AudioManager::instance->Play("click1");
+    world().Destroy(&instance->gameObject());
+    world().LoadScene(kMenuScene);
+}

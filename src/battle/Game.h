@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Singleton.h"
+
+class SceneObject;
+class Text;
+
+// The referee of one battle: kill feed, team counts, the player's score, the end of the battle.
+class Game : public Cloneable<Game>, public Singleton<Game> {
+public:
+    Ref<Text> FPS_Text;
+    bool isWin = false;
+    Ref<Text> score_text;
+    Ref<Text> item_score_1;
+    Ref<Text> item_score_2;
+
+    // The kill report: `type` 1 for a direct hit, 2 for an explosion.
+    void ScoreCount(const std::string& killer, const std::string& victim, int type, int killerTeamId,
+                    int bekilledTeamId);
+    void AddScore(int add);
+    int GetScore() const { return score; }
+    void GameOver(bool result);
+    void BackHome();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    float m_time = 0.0f;
+    int winCondition = 0;
+    int score = 0;
+    int score_1 = 0;
+    int score_2 = 0;
+    static inline Ref<SceneObject> Count_Pre;
+    static inline Ref<SceneObject> Count_Line_Pre_1;
+    static inline Ref<SceneObject> Count_Line_Pre_2;
+};

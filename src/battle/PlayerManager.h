@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Singleton.h"
+
+class Button;
+class Image;
+class Joystick;
+class SceneObject;
+class Slider;
+struct Material;
+
+// Fills both teams with robots, lets the player pick a vehicle kind and wires the player's
+// vehicle to the on-screen controls; brings destroyed vehicles back when they ask.
+class PlayerManager : public Cloneable<PlayerManager>, public Singleton<PlayerManager> {
+public:
+    Ref<Joystick> joystick;
+    Ref<Image> hp_img;
+    // Index = vehicle kind.
+    std::vector<Ref<Transform>> crosshairs;
+    Ref<Slider> power_slider;
+    // Carries a ButtonExtension.
+    Ref<Button> openFire;
+    // Index = vehicle kind.
+    std::vector<Ref<SceneObject>> player;
+    std::vector<Ref<SceneObject>> cannons;
+    // Index 0 for team 0, 1 for team 1.
+    std::vector<Ref<SceneObject>> tanks;
+    std::vector<Ref<SceneObject>> mans;
+    std::shared_ptr<Material> c_material;
+    Ref<Transform> canvasPrefab;
+    Ref<SceneObject> chooseCarPannel;
+    Ref<SceneObject> beginCam;
+
+    // Bound to the choice panel's controls.
+    void JoinMatch(int type);
+    void ShowChooseCarPannel();
+    // Returns the new robot's object.
+    SceneObject* LiveRobot(int type, const std::string& nikename, int teamId);
+    SceneObject* LivePlayer(int type);
+
+    void Awake() override;
+    void Start() override;
+
+private:
+    void CreateRobot();
+    // A kind drawn from robotCanTypes; false when there is none to draw.
+    bool DrawKind(int& kind) const;
+
+    std::vector<int> robotCanTypes;
+};
