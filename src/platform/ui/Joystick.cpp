@@ -20,6 +20,8 @@ void Joystick::SetAxes(glm::vec2 axes) {
 }
 
 void Joystick::OnPointerDown(const PointerEventData& e) {
+    if (held())
+        return;  // the first finger keeps the stick
     pointer_ = e.pointerId;
     OnDrag(e);
 }

@@ -30,7 +30,8 @@ float Slider::normalizedValue() const {
 
 void Slider::OnPointerDown(const PointerEventData& e) {
     Selectable::OnPointerDown(e);
-    FollowPointer(e);
+    if (e.pointerId == pressPointer_)
+        FollowPointer(e);
 }
 
 void Slider::OnDrag(const PointerEventData& e) {
