@@ -1,0 +1,16 @@
+# Configures, builds and runs the advert tests with ThreadSanitizer; fails on any report.
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE}/cmake/tsan-ads -B ${BINARY} -DTB_ROOT=${SOURCE}
+                        -DCMAKE_BUILD_TYPE=Debug RESULT_VARIABLE configured)
+if(NOT configured EQUAL 0)
+  message(FATAL_ERROR "configuring the ThreadSanitizer build failed")
+endif()
+cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY} -j${cores} RESULT_VARIABLE built)
+if(NOT built EQUAL 0)
+  message(FATAL_ERROR "building the ThreadSanitizer build failed")
+endif()
+set(ENV{TSAN_OPTIONS} "halt_on_error=1 second_deadlock_stack=1")
+execute_process(COMMAND ${BINARY}/test_ads_tsan RESULT_VARIABLE passed)
+if(NOT passed EQUAL 0)
+  message(FATAL_ERROR "the advert tests failed or ThreadSanitizer reported a race")
+endif()
