@@ -17,7 +17,7 @@ class GlPainter2D {
 public:
     enum class Align { Left, Center, Right };
 
-    GlPainter2D() = default;
+    explicit GlPainter2D(std::string fontPath = GlTextCache::kDefaultFont) : text_(std::move(fontPath)) {}
     ~GlPainter2D();
     GlPainter2D(const GlPainter2D&) = delete;
     GlPainter2D& operator=(const GlPainter2D&) = delete;

@@ -2,6 +2,11 @@
 
 #include "platform/render/gl/GlShaders.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/World.h"
+#include "platform/terrain/Terrain.h"
+
 GlRenderer::~GlRenderer() {
     if (instanceBuffer_)
         glDeleteBuffers(1, &instanceBuffer_);
@@ -21,7 +26,7 @@ bool GlRenderer::Init(std::string* error) {
     return true;
 }
 
-void GlRenderer::Draw(World&, const DrawList& list, RenderStats& stats) {
+void GlRenderer::Draw(World& world, const DrawList& list, RenderStats& stats) {
     ++frame_;
     glViewport(0, 0, view.width, view.height);
     glDepthMask(GL_TRUE);
@@ -42,6 +47,7 @@ void GlRenderer::Draw(World&, const DrawList& list, RenderStats& stats) {
     meshProgram_.Set("uFogColor", fogColor);
     meshProgram_.Set("uFogDensity", fogDensity);
     DrawBatches(list.opaque, stats);
+    DrawTerrains(world, stats);
 
     for (const Pass& pass : worldPasses_)
         pass(view, stats);
@@ -63,6 +69,45 @@ void GlRenderer::Draw(World&, const DrawList& list, RenderStats& stats) {
 
     meshes_.Collect(frame_);
     textures_.Collect(frame_);
+}
+
+void GlRenderer::DrawTerrains(World& world, RenderStats& stats) {
+    for (Terrain* terrain : world.FindObjectsOfType<Terrain>()) {
+        if (!terrain->enabled || !terrain->terrainData)
+            continue;
+        auto& mesh = terrains_[terrain->terrainData.get()];
+        if (!mesh)
+            mesh = std::make_unique<GlTerrainMesh>(terrain->terrainData);
+        mesh->lastFrame = frame_;
+        mesh->Prepare(stats);
+        // One terrain, one placement: the instance matrix is a constant attribute here.
+        const glm::mat4 model = glm::translate(glm::mat4(1.0f), terrain->GetPosition());
+        for (GLuint column = 0; column < 4; ++column) {
+            glDisableVertexAttribArray(4 + column);
+            glVertexAttrib4fv(4 + column, &model[column][0]);
+        }
+        const TerrainData& data = mesh->data();
+        std::shared_ptr<Texture2D> texture;
+        glm::vec2 repeats(1.0f);
+        if (!data.terrainLayers().empty()) {
+            const TerrainLayer& layer = data.terrainLayers().front();
+            if (terrainTexture)
+                texture = terrainTexture(layer);
+            repeats = glm::vec2(data.size().x, data.size().z) / glm::max(layer.tileSize, glm::vec2(1e-3f));
+        }
+        meshProgram_.Set("uColor", texture ? glm::vec4(1.0f) : terrainColor);
+        meshProgram_.Set("uUnlit", 0);
+        meshProgram_.Set("uUvTransform", glm::vec4(repeats, 0.0f, 0.0f));
+        meshProgram_.Set("uHasTexture", texture ? 1 : 0);
+        if (texture) {
+            glActiveTexture(GL_TEXTURE0);
+            textures_.Bind(*texture, frame_, stats);
+        }
+        glDrawElements(GL_TRIANGLES, mesh->indexCount(), GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        stats.triangles += mesh->indexCount() / 3;
+    }
+    std::erase_if(terrains_, [&](const auto& entry) { return frame_ - entry.second->lastFrame > 120; });
 }
 
 void GlRenderer::DrawSky(const DrawList& list) {

@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "platform/render/Texture2D.h"
 #include "platform/render/gl/GlMeshCache.h"
 #include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/GlTerrainMesh.h"
 #include "platform/render/gl/GlTextureCache.h"
 
 // Draws the world with OpenGL into the current context: sky, opaque meshes (instanced per mesh
@@ -32,6 +35,10 @@ public:
     // The pixels of the frame drawn so far (call before the swap), bottom row first.
     Texture2D ReadPixels() const;
 
+    // The texture of a terrain layer (the content knows its ids); null draws `terrainColor`.
+    std::function<std::shared_ptr<Texture2D>(const TerrainLayer&)> terrainTexture;
+    glm::vec4 terrainColor{0.42f, 0.62f, 0.3f, 1.0f};
+
     glm::vec4 fogColor{0.78f, 0.87f, 0.96f, 1.0f};
     float fogDensity = 0.0025f;
 
@@ -42,6 +49,7 @@ private:
     void DrawSky(const DrawList& list);
     void DrawBatches(const std::vector<DrawBatch>& batches, RenderStats& stats);
     void UploadInstances(const DrawList& list, RenderStats& stats);
+    void DrawTerrains(World& world, RenderStats& stats);
 
     GlProgram meshProgram_;
     GlProgram skyProgram_;
@@ -51,6 +59,7 @@ private:
     GLuint emptyVao_ = 0;
     std::vector<glm::mat4> instanceData_;
     std::size_t instanceCursor_ = 0;
+    std::map<const TerrainData*, std::unique_ptr<GlTerrainMesh>> terrains_;
     std::vector<Pass> worldPasses_;
     std::vector<Pass> overlayPasses_;
     long frame_ = 0;
