@@ -23,7 +23,7 @@ struct PhysicsBody {
     std::vector<std::vector<float>> keys;  // each collider's shape key when built
     std::vector<glm::vec3> offsets;        // each shape's origin in its collider's frame
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCompoundShape> compound;  // null when the body uses its one shape directly
     std::unique_ptr<btCollisionObject> co;
     // The rigid body's settings the body was built with.
     float mass = 0.0f;

@@ -232,25 +232,35 @@ void PhysicsScene::BuildRigidBody(Rigidbody& r, const std::vector<Collider*>& co
     body->gravity = r.useGravity;
     body->continuous = r.collisionDetectionMode == CollisionDetectionMode::Continuous;
     body->freezeRotation = r.freezeRotation;
-    body->compound = std::make_unique<btCompoundShape>();
     body->position = r.transform().position();
     body->rotation = r.transform().rotation();
     glm::quat inverse = glm::inverse(body->rotation);
     for (Collider* c : colliders) {
         AddShape(*body, *c, true);
-        glm::vec3 relPos = inverse * (c->transform().position() - body->position);
-        glm::quat relRot = inverse * c->transform().rotation();
-        body->childPositions.push_back(relPos);
-        body->childRotations.push_back(relRot);
-        body->compound->addChildShape(ToBt(relPos + relRot * body->offsets.back(), relRot),
-                                      body->shapes.back().get());
+        body->childPositions.push_back(inverse * (c->transform().position() - body->position));
+        body->childRotations.push_back(inverse * c->transform().rotation());
+    }
+    // Bullet sweeps only convex shapes for continuous detection, so a body made of one collider
+    // centred on its own object uses that shape itself; others get a compound.
+    btCollisionShape* shape = nullptr;
+    if (colliders.size() == 1 && &colliders[0]->gameObject() == body->object &&
+        body->offsets[0] == glm::vec3(0.0f)) {
+        shape = body->shapes[0].get();
+    } else {
+        body->compound = std::make_unique<btCompoundShape>();
+        for (std::size_t i = 0; i < colliders.size(); ++i) {
+            const glm::quat& q = body->childRotations[i];
+            body->compound->addChildShape(ToBt(body->childPositions[i] + q * body->offsets[i], q),
+                                          body->shapes[i].get());
+        }
+        shape = body->compound.get();
     }
 
     float mass = r.isKinematic ? 0.0f : std::max(r.mass, 1e-4f);
     btVector3 inertia(0, 0, 0);
-    if (mass > 0.0f && body->compound->getNumChildShapes() > 0)
-        body->compound->calculateLocalInertia(mass, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, body->compound.get(), inertia);
+    if (mass > 0.0f && !colliders.empty())
+        shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
     info.m_startWorldTransform = ToBt(body->position, body->rotation);
     info.m_linearDamping = std::clamp(r.drag, 0.0f, 1.0f);
     info.m_angularDamping = std::clamp(r.angularDrag, 0.0f, 1.0f);
@@ -265,9 +275,9 @@ void PhysicsScene::BuildRigidBody(Rigidbody& r, const std::vector<Collider*>& co
         rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     if (r.freezeRotation)
         rb->setAngularFactor(0.0f);
-    if (body->continuous && body->compound->getNumChildShapes() > 0) {
+    if (body->continuous && !colliders.empty()) {
         btVector3 lo, hi;
-        body->compound->getAabb(btTransform::getIdentity(), lo, hi);
+        shape->getAabb(btTransform::getIdentity(), lo, hi);
         btVector3 half = (hi - lo) * 0.5f;
         float radius = std::min({half.x(), half.y(), half.z()});
         rb->setCcdMotionThreshold(radius);

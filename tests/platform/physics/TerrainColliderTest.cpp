@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsWorld.h"
+#include "platform/core/Layers.h"
+
+namespace {
+
+// A 33 × 33 field over 32 × 32 units (one unit per cell), 10 high, standing at (10, 2, −5),
+// flat at 0.3: the surface lies at y = 5.
+class TerrainColliderTest : public ::testing::Test, protected PhysicsWorld {
+protected:
+    const glm::vec3 origin{10.0f, 2.0f, -5.0f};
+    SceneObject* ground = Ground(origin, 33, {32.0f, 10.0f, 32.0f}, 0.3f);
+    TerrainData& data = *ground->GetComponent<Terrain>()->terrainData;
+
+    float GroundUnder(float x, float z) {
+        RaycastHit hit;
+        if (!Physics::Raycast({x, 100.0f, z}, {0, -1, 0}, hit, Physics::kInfinity, 1u << Layers::Terrain))
+            return -1e9f;
+        return hit.point.y;
+    }
+    // Lowers a 7 × 7 block of samples centred on (column, row) to normalised height `level`.
+    void Crater(int column, int row, float level) {
+        data.SetHeights(column - 3, row - 3, Grid<float>(7, 7, level));
+    }
+};
+
+TEST_F(TerrainColliderTest, ABoxFallsAndRestsOnTheSurface) {
+    SceneObject* box = Box("box", origin + glm::vec3(16.3f, 9.0f, 16.6f), glm::vec3(1.0f), 1.0f);
+    Seconds(4.0f);
+    EXPECT_NEAR(box->transform().position().y, 5.5f, 0.05f);
+    EXPECT_NEAR(box->transform().position().x, origin.x + 16.3f, 0.15f);
+    EXPECT_NEAR(glm::length(box->GetComponent<Rigidbody>()->velocity()), 0.0f, 0.05f);
+    EXPECT_NEAR(GroundUnder(origin.x + 3.5f, origin.z + 20.25f), 5.0f, 1e-3f);
+}
+
+TEST_F(TerrainColliderTest, TheColliderSplitsQuadsAsTheDataInterpolates) {
+    Grid<float> ridge(2, 2, 0.3f);
+    ridge(0, 1) = ridge(1, 0) = 0.8f;  // (column 6, row 4) and (column 5, row 5)
+    data.SetHeights(5, 4, ridge);
+    for (auto [u, v] : {std::pair{5.5f, 4.5f}, {5.25f, 4.25f}, {5.8f, 4.7f}}) {
+        float expected = origin.y + data.GetInterpolatedHeight(u / 32.0f, v / 32.0f);
+        EXPECT_NEAR(GroundUnder(origin.x + u, origin.z + v), expected, 1e-3f) << u << "," << v;
+    }
+    EXPECT_NEAR(GroundUnder(origin.x + 5.5f, origin.z + 4.5f), origin.y + 8.0f, 1e-3f);
+}
+
+TEST_F(TerrainColliderTest, ACraterIsSeenAtOnceAndARestingBoxSettlesIntoIt) {
+    // Within the room left below the lowest sample, below 0, and past that room.
+    for (float depth : {0.1f, -0.2f, -2.0f}) {
+        SCOPED_TRACE(depth);
+        data.SetHeights(0, 0, Grid<float>(33, 33, 0.3f));
+        SceneObject* box = Box("box", origin + glm::vec3(16.0f, 4.0f, 16.0f), glm::vec3(1.0f), 1.0f);
+        Seconds(4.0f);
+        ASSERT_NEAR(box->transform().position().y, 5.5f, 0.05f);
+        ASSERT_TRUE(box->GetComponent<Rigidbody>()->IsSleeping());
+
+        Crater(16, 16, depth);
+        float floor = origin.y + depth * 10.0f;
+        EXPECT_NEAR(GroundUnder(origin.x + 16.0f, origin.z + 16.0f), floor, 1e-3f);
+        Seconds(3.0f);
+        EXPECT_NEAR(box->transform().position().y, floor + 0.5f, 0.05f);
+        world.Destroy(box);
+        Steps(1);
+    }
+}
+
+TEST_F(TerrainColliderTest, OnlyBodiesOverTheWrittenRectangleAreWoken) {
+    SceneObject* near = Box("near", origin + glm::vec3(8.0f, 4.0f, 8.0f), glm::vec3(1.0f), 1.0f);
+    SceneObject* far = Box("far", origin + glm::vec3(26.0f, 4.0f, 26.0f), glm::vec3(1.0f), 1.0f);
+    Seconds(4.0f);
+    ASSERT_TRUE(near->GetComponent<Rigidbody>()->IsSleeping());
+    ASSERT_TRUE(far->GetComponent<Rigidbody>()->IsSleeping());
+
+    Crater(8, 8, 0.2f);
+    data.SyncHeightmap();
+    EXPECT_FALSE(near->GetComponent<Rigidbody>()->IsSleeping());
+    EXPECT_TRUE(far->GetComponent<Rigidbody>()->IsSleeping());
+}
+
+TEST_F(TerrainColliderTest, AFastSmallShellWithContinuousDetectionStopsAtTheGround) {
+    struct Case {
+        CollisionDetectionMode mode;
+        bool staysAbove;
+    };
+    for (Case c :
+         {Case{CollisionDetectionMode::Continuous, true}, Case{CollisionDetectionMode::Discrete, false}}) {
+        SCOPED_TRACE(c.staysAbove ? "continuous" : "discrete");
+        SceneObject* shell = world.CreateObject("shell");
+        shell->transform().SetPosition(origin + glm::vec3(16.1f, 6.0f, 16.1f));
+        shell->AddComponent<SphereCollider>()->radius = 0.1f;
+        auto* rb = shell->AddComponent<Rigidbody>();
+        rb->mass = 0.2f;
+        rb->collisionDetectionMode = c.mode;
+        rb->SetVelocity({0.0f, -100.0f, 0.0f});
+        auto* log = shell->AddComponent<ContactLog>();
+        Steps(10);
+        EXPECT_EQ(shell->transform().position().y > 4.5f, c.staysAbove) << shell->transform().position().y;
+        EXPECT_EQ(log->collisions.size() == 1, c.staysAbove);
+        world.Destroy(shell);
+        Steps(1);
+    }
+}
+
+}  // namespace
