@@ -7,6 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/debug/DebugDraw.h"
 #include "platform/noise/PerlinNoise.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/terrain/Terrain.h"
 #include "terrain/PathHelper.h"
 
@@ -19,22 +20,29 @@ constexpr float kGizmoSphereRadius = 0.5f;
 }  // namespace
 
 void River::Awake() {
-    if (!GetComponent<MeshFilter>()) gameObject().AddComponent<MeshFilter>()->sharedMesh = std::make_shared<Mesh>();
-    if (!GetComponent<MeshRenderer>()) gameObject().AddComponent<MeshRenderer>();
+    if (!GetComponent<MeshFilter>())
+        gameObject().AddComponent<MeshFilter>()->sharedMesh = std::make_shared<Mesh>();
+    if (!GetComponent<MeshRenderer>())
+        gameObject().AddComponent<MeshRenderer>();
 }
 
 void River::CreateMeshPrepare() {
     std::vector<SceneObject*> children;
-    for (Transform* child : transform().children()) children.push_back(&child->gameObject());
-    for (SceneObject* child : children) world().DestroyImmediate(child);
+    for (Transform* child : transform().children())
+        children.push_back(&child->gameObject());
+    for (SceneObject* child : children)
+        world().DestroyImmediate(child);
     m_riverObject = nullptr;
 }
 
 void River::CreateMesh() {
     m_renderer = GetComponent<MeshRenderer>();
     m_filter = GetComponent<MeshFilter>();
-    if (!m_filter->sharedMesh) m_filter->sharedMesh = std::make_shared<Mesh>();
+    if (!m_filter->sharedMesh)
+        m_filter->sharedMesh = std::make_shared<Mesh>();
     m_mesh = m_filter->sharedMesh;
+    // The old collider is reused for the new grid: components cannot be destroyed at once.
+    MeshCollider* collider = GetComponent<MeshCollider>();
     m_mesh->name = "Procedural Grid";
 
     const int columns = xSize + 1;
@@ -71,25 +79,45 @@ void River::CreateMesh() {
     m_mesh->SetTangents(std::move(tangents));
     m_mesh->RecalculateNormals();
     m_mesh->RecalculateBounds();
+
+    if (!collider)
+        collider = gameObject().AddComponent<MeshCollider>();
+    collider->SetMesh(m_mesh->vertices(),
+                      std::vector<std::uint32_t>(m_mesh->triangles().begin(), m_mesh->triangles().end()));
+    collider->enabled = true;
 }
 
 void River::BeginDrawPath() {
     wayPoints.clear();
     m_riverObject = nullptr;
+    SetGridColliderEnabled(true);
 }
 
-void River::RecordCurrentPoint(const glm::vec3& p) { wayPoints.push_back(WayPoint{p}); }
+void River::RecordCurrentPoint(const glm::vec3& p) {
+    wayPoints.push_back(WayPoint{p});
+}
 
-void River::EndDrawPath() {}
+void River::EndDrawPath() {
+    SetGridColliderEnabled(false);
+}
+
+void River::SetGridColliderEnabled(bool enabled) {
+    if (!m_renderer)
+        return;
+    if (auto* collider = m_renderer->gameObject().GetComponent<MeshCollider>())
+        collider->enabled = enabled;
+}
 
 void River::CreateRiverMesh() {
     std::vector<glm::vec3> controls;
     controls.reserve(wayPoints.size());
-    for (const WayPoint& point : wayPoints) controls.push_back(point.pos);
+    for (const WayPoint& point : wayPoints)
+        controls.push_back(point.pos);
 
     std::vector<glm::vec3> samples;
     PathHelper::GetWayPoints(controls, amountRadio, samples);
-    if (samples.empty()) return;
+    if (samples.empty())
+        return;
 
     SceneObject& river = RiverObject();
     river.transform().SetPosition(controls.front());
@@ -117,13 +145,15 @@ void River::CreateRiverMesh() {
 }
 
 void River::OnDrawGizmos() const {
-    if (!showGizmos || wayPoints.empty()) return;
+    if (!showGizmos || wayPoints.empty())
+        return;
     std::vector<glm::vec3> controls;
     for (const WayPoint& point : wayPoints) {
         DebugDraw::DrawSphere(point.pos, kGizmoSphereRadius);
         controls.push_back(point.pos);
     }
-    if (controls.size() >= 2) PathHelper::DrawPathHelper(controls, glm::vec4(1.0f));
+    if (controls.size() >= 2)
+        PathHelper::DrawPathHelper(controls, glm::vec4(1.0f));
 }
 
 SceneObject& River::RiverObject() {
@@ -137,7 +167,8 @@ SceneObject& River::RiverObject() {
     return *m_riverObject;
 }
 
-void River::RiverVertexCaculate(Mesh& _riverMesh, std::vector<glm::vec3>& _resultWayPoints, float riverWidthExpand) {
+void River::RiverVertexCaculate(Mesh& _riverMesh, std::vector<glm::vec3>& _resultWayPoints,
+                                float riverWidthExpand) {
     const std::vector<glm::vec3>& w = _resultWayPoints;
     const int n = static_cast<int>(w.size());
     std::vector<glm::vec3> vertices(2 * w.size());
@@ -153,7 +184,8 @@ void River::RiverVertexCaculate(Mesh& _riverMesh, std::vector<glm::vec3>& _resul
         const float along = static_cast<float>(i) / static_cast<float>(n);
         const float widthFactor = riverWidthWholeLengthCurve.Evaluate(along);
         const float half =
-            (maxRiverWidth * (riverRandomWidthWholeLengthScale * noise + 1.0f) + riverWidthExpand) * 0.5f * widthFactor;
+            (maxRiverWidth * (riverRandomWidthWholeLengthScale * noise + 1.0f) + riverWidthExpand) * 0.5f *
+            widthFactor;
         vertices[2 * at] = local.InverseTransformPoint(w[at] - side * half + depthOffset);
         vertices[2 * at + 1] = local.InverseTransformPoint(w[at] + side * half + depthOffset);
         // A single sample has no length to spread the texture over.
@@ -180,9 +212,11 @@ void River::TerDigging(const std::vector<glm::vec3>& Points) {
     const int alphaResolution = data.alphamapResolution();
     for (int x = 0; x < resolution; ++x) {
         for (int y = 0; y < resolution; ++y) {
-            if (!isPointInPolygon(glm::vec3(static_cast<float>(x), 0.0f, static_cast<float>(y)), Points)) continue;
+            if (!isPointInPolygon(glm::vec3(static_cast<float>(x), 0.0f, static_cast<float>(y)), Points))
+                continue;
             data.SetHeights(x, y, height);
-            if (x < alphaResolution && y < alphaResolution) data.SetAlphamaps(x, y, weights);
+            if (x < alphaResolution && y < alphaResolution)
+                data.SetAlphamaps(x, y, weights);
         }
     }
 }
@@ -193,11 +227,14 @@ bool River::isPointInPolygon(const glm::vec3& Point, const std::vector<glm::vec3
     for (std::size_t i = 0; i < n; ++i) {
         const glm::vec3& a = Points[i];
         const glm::vec3& b = Points[i + 1 == n ? 0 : i + 1];
-        if (a.z == b.z) continue;
+        if (a.z == b.z)
+            continue;
         const bool crosses = (Point.z >= a.z && Point.z < b.z) || (Point.z < a.z && Point.z >= b.z);
-        if (!crosses) continue;
+        if (!crosses)
+            continue;
         const float xc = a.x + (Point.z - a.z) * (b.x - a.x) / (b.z - a.z);
-        if (Point.x < xc) ++count;
+        if (Point.x < xc)
+            ++count;
     }
     return count % 2 == 1;
 }

@@ -62,7 +62,9 @@ private:
     friend struct RiverAccess;
 
     SceneObject& RiverObject();
-    void RiverVertexCaculate(Mesh& _riverMesh, std::vector<glm::vec3>& _resultWayPoints, float riverWidthExpand);
+    void RiverVertexCaculate(Mesh& _riverMesh, std::vector<glm::vec3>& _resultWayPoints,
+                             float riverWidthExpand);
+    void SetGridColliderEnabled(bool enabled);
     void TerDigging(const std::vector<glm::vec3>& Points);
     bool isPointInPolygon(const glm::vec3& Point, const std::vector<glm::vec3>& Points) const;
 

@@ -41,7 +41,8 @@ TEST_P(RiverCarvingPaths, CarvesTheSamplesInsideThePolygon) {
     data->SetTerrainLayers({TerrainLayer{}, TerrainLayer{}});
     Grid3<float> second(kResolution, kResolution, 2, 0.0f);
     for (int y = 0; y < kResolution; ++y)
-        for (int x = 0; x < kResolution; ++x) second(y, x, 1) = 1.0f;
+        for (int x = 0; x < kResolution; ++x)
+            second(y, x, 1) = 1.0f;
     data->SetAlphamaps(0, 0, second);
 
     river->repeatLength = 1.0f;
@@ -50,24 +51,23 @@ TEST_P(RiverCarvingPaths, CarvesTheSamplesInsideThePolygon) {
     ExpectCarved(*data, GetParam().inside);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, RiverCarvingPaths,
-    ::testing::Values(
-        // The low borders belong to the polygon, the high ones (x = 10, y = 10) do not.
-        CarveCase{"Rectangle",
-                  {{0, 7, 0}, {10, 7, 0}, {10, 7, 10}, {0, 7, 10}},
-                  [](int x, int y) { return x < 10 && y < 10; }},
-        // Its zero-length closing edge is skipped.
-        CarveCase{"ClosedRectangle",
-                  {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}, {0, 0, 0}},
-                  [](int x, int y) { return x < 10 && y < 10; }},
-        // One segment walked there and back: every crossing counts twice.
-        CarveCase{"TwoPoints", {{1, 0, 1}, {12, 0, 9}}, [](int, int) { return false; }},
-        // Only the part over the heightmap's index range is carved.
-        CarveCase{"OverTheEdges",
-                  {{-5, 0, -5}, {40, 0, -5}, {40, 0, 3.5f}, {-5, 0, 3.5f}},
-                  [](int, int y) { return y <= 3; }}),
-    [](const ::testing::TestParamInfo<CarveCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Paths, RiverCarvingPaths,
+                         ::testing::Values(
+                             // The low borders belong to the polygon, the high ones (x = 10, y = 10) do not.
+                             CarveCase{"Rectangle",
+                                       {{0, 7, 0}, {10, 7, 0}, {10, 7, 10}, {0, 7, 10}},
+                                       [](int x, int y) { return x < 10 && y < 10; }},
+                             // Its zero-length closing edge is skipped.
+                             CarveCase{"ClosedRectangle",
+                                       {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}, {0, 0, 0}},
+                                       [](int x, int y) { return x < 10 && y < 10; }},
+                             // One segment walked there and back: every crossing counts twice.
+                             CarveCase{"TwoPoints", {{1, 0, 1}, {12, 0, 9}}, [](int, int) { return false; }},
+                             // Only the part over the heightmap's index range is carved.
+                             CarveCase{"OverTheEdges",
+                                       {{-5, 0, -5}, {40, 0, -5}, {40, 0, 3.5f}, {-5, 0, 3.5f}},
+                                       [](int, int y) { return y <= 3; }}),
+                         [](const ::testing::TestParamInfo<CarveCase>& info) { return info.param.name; });
 
 TEST_F(RiverCarving, SmallerWeightMapIsCarvedWhereItReaches) {
     data->SetAlphamapResolution(4);

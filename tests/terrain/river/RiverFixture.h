@@ -35,14 +35,16 @@ protected:
 
     void SetPath(const std::vector<glm::vec3>& points) {
         river->BeginDrawPath();
-        for (const glm::vec3& p : points) river->RecordCurrentPoint(p);
+        for (const glm::vec3& p : points)
+            river->RecordCurrentPoint(p);
         river->EndDrawPath();
     }
 
     std::vector<SceneObject*> RiverObjects() const {
         std::vector<SceneObject*> out;
         for (Transform* child : object->transform().children()) {
-            if (child->gameObject().name == "RiverObject") out.push_back(&child->gameObject());
+            if (child->gameObject().name == "RiverObject")
+                out.push_back(&child->gameObject());
         }
         return out;
     }

@@ -3,6 +3,7 @@
 #include "RiverFixture.h"
 #include "platform/core/Log.h"
 #include "platform/debug/DebugDraw.h"
+#include "platform/physics/MeshCollider.h"
 #include "terrain/PathHelper.h"
 
 namespace {
@@ -19,7 +20,8 @@ TEST_F(RiverGrid, TwoByOneGridHasSixVerticesAndFourTriangles) {
     // Red 0.0, 0.2, 0.4, 0.6 along the bottom row, 1.0 on the row above.
     auto texture = std::make_shared<Texture2D>(4, 2, glm::vec4(1.0f));
     texture->wrapMode = TextureWrapMode::Clamp;
-    for (int x = 0; x < 4; ++x) texture->SetPixel(x, 0, glm::vec4(0.2f * static_cast<float>(x), 0, 0, 1));
+    for (int x = 0; x < 4; ++x)
+        texture->SetPixel(x, 0, glm::vec4(0.2f * static_cast<float>(x), 0, 0, 1));
     river->heightTexture = texture;
     river->xSize = 2;
     river->ySize = 1;
@@ -36,7 +38,8 @@ TEST_F(RiverGrid, TwoByOneGridHasSixVerticesAndFourTriangles) {
     for (int i = 0; i < 6; ++i) {
         const float x = static_cast<float>(i % 3), y = static_cast<float>(i / 3);
         SCOPED_TRACE(i);
-        ExpectNear(glm::vec3(0.5f * x, heights[i], 2.0f * y), grid.vertices()[static_cast<std::size_t>(i)], 0.5f);
+        ExpectNear(glm::vec3(0.5f * x, heights[i], 2.0f * y), grid.vertices()[static_cast<std::size_t>(i)],
+                   0.5f);
         EXPECT_EQ(grid.uv()[static_cast<std::size_t>(i)], glm::vec2(x / 2.0f, y));
         EXPECT_EQ(grid.tangents()[static_cast<std::size_t>(i)], glm::vec4(1, 0, 0, -1));
     }
@@ -56,6 +59,32 @@ TEST_F(RiverGrid, RepeatingTextureWrapsTheFarEdgeToTheFirstColumn) {
     const auto& v = object->GetComponent<MeshFilter>()->sharedMesh->vertices();
     EXPECT_EQ(v[0].y, 0.0f);
     EXPECT_EQ(v[1].y, 0.0f);  // column 2 wraps to column 0
+}
+
+TEST_F(RiverGrid, GridColliderIsOnWhileAPathIsDrawn) {
+    // Before the grid exists the drawing calls leave a collider alone.
+    auto* early = object->AddComponent<MeshCollider>();
+    early->enabled = false;
+    river->BeginDrawPath();
+    EXPECT_FALSE(early->enabled);
+
+    river->heightTexture = std::make_shared<Texture2D>(2, 2, glm::vec4(0.5f));
+    river->xSize = 3;
+    river->ySize = 2;
+    river->CreateMesh();
+    river->CreateMesh();
+    const std::vector<MeshCollider*> colliders = object->GetComponents<MeshCollider>();
+    ASSERT_EQ(colliders.size(), 1u);
+    MeshCollider& collider = *colliders.front();
+    EXPECT_TRUE(collider.enabled);
+    const Mesh& grid = *object->GetComponent<MeshFilter>()->sharedMesh;
+    EXPECT_EQ(collider.vertices(), grid.vertices());
+    EXPECT_EQ(collider.indices().size(), 36u);
+
+    river->EndDrawPath();
+    EXPECT_FALSE(collider.enabled);
+    river->BeginDrawPath();
+    EXPECT_TRUE(collider.enabled);
 }
 
 using RiverStrip = RiverFixture;
@@ -101,7 +130,8 @@ TEST_P(RiverWidth, HalfWidthFollowsBaseExpansionAndCurve) {
     const WidthCase& c = GetParam();
     river->maxRiverWidth = c.maxRiverWidth;
     river->riverRandomWidthWholeLengthScale = c.noiseScale;
-    if (c.constantCurve) river->riverWidthWholeLengthCurve = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 1.0f);
+    if (c.constantCurve)
+        river->riverWidthWholeLengthCurve = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 1.0f);
     river->repeatLength = 1.0f;
     SetPath({{5, 0, 0}, {5, 0, 9}});
     river->CreateRiverMesh();
