@@ -1,0 +1,59 @@
+#include "vehicles/Plane.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/MathUtil.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+
+void Plane::Start() {
+    speed = 20.0f;
+    high = transform().position().y;
+    InvokeRepeating("ChangeAim", 0.0f, 10.0f, &Plane::ChangeAim);
+    StartCoroutine(Airdrop());
+}
+
+void Plane::Update() {
+    Move();
+    Turn();
+}
+
+void Plane::Move() {
+    transform().Translate(transform().forward() * Time::deltaTime() * speed, Space::World);
+}
+
+void Plane::Turn() {
+    glm::vec3 p = transform().position();
+    glm::vec3 d(aim.x - p.x, 0.0f, aim.z - p.z);
+    float length = glm::length(d);
+    // Measured from +x rather than +z: the plane flies across the line to its aim and circles it.
+    float angle = length < 1e-15f ? 0.0f : std::acos(std::clamp(d.x / length, -1.0f, 1.0f)) * 57.29578f;
+    float sign = glm::dot(glm::vec3(0, 1, 0), glm::cross(glm::vec3(1, 0, 0), d)) >= 0.0f ? 1.0f : -1.0f;
+    glm::quat target = MathUtil::Euler(0.0f, angle * sign, 0.0f);
+    float t = std::clamp(Time::deltaTime() * 20.0f, 0.0f, 1.0f);
+    glm::quat from = transform().rotation();
+    if (glm::dot(from, target) < 0.0f)
+        target = -target;  // the short way round
+    transform().SetRotation(glm::normalize(from * (1.0f - t) + target * t));
+}
+
+void Plane::ChangeAim() {
+    float r1 = Random::Range(0.0f, 200.0f);
+    float r2 = Random::Range(0.0f, 200.0f);
+    aim = glm::vec3(r1, high, r2);
+}
+
+Routine Plane::Airdrop() {
+    while (true) {
+        co_await WaitForSeconds{static_cast<float>(Random::Range(10, 40))};
+        // A plane with nothing to drop keeps flying.
+        if (props.empty())
+            continue;
+        const Ref<SceneObject>& prop =
+            props[static_cast<std::size_t>(Random::Range(0, static_cast<int>(props.size())))];
+        if (prop)
+            world().Instantiate(*prop, transform().position(), glm::quat(1, 0, 0, 0));
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+class SceneObject;
+
+// An aircraft that circles a random point over the battleground at a fixed height and drops
+// a copy of one of its props every 10 to 39 seconds.
+class Plane : public Cloneable<Plane> {
+public:
+    std::vector<Ref<SceneObject>> props;
+
+    float speedValue() const { return speed; }
+    glm::vec3 aimPoint() const { return aim; }
+
+    void Start() override;
+    void Update() override;
+
+private:
+    void Move();
+    void Turn();
+    void ChangeAim();
+    Routine Airdrop();
+
+    float speed = 0.0f;
+    glm::vec3 aim{0.0f};
+    float high = 0.0f;
+};
