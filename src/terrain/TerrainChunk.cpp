@@ -9,6 +9,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/physics/TerrainCollider.h"
 #include "platform/terrain/Terrain.h"
 #include "platform/terrain/TerrainData.h"
 #include "terrain/TerrainUtil.h"
@@ -49,9 +50,9 @@ void TerrainChunk::CreateTerrain() {
     }
     data->SetTerrainLayers(std::move(ground));
 
-    SceneObject* go = world().CreateObject("Terrain");
-    Terrain* created = go->AddComponent<Terrain>();
-    created->terrainData = data;
+    // A rendered terrain that other objects collide with.
+    SceneObject* go = TerrainCollider::CreateTerrainObject(world(), data);
+    Terrain* created = go->GetComponent<Terrain>();
     go->transform().SetPosition({x_ * length, 0.0f, z_ * length});
     go->layer = Layers::Terrain;
     go->tag = "Ground";
