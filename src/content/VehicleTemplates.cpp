@@ -1,0 +1,261 @@
+#include "content/VehicleTemplates.h"
+
+#include <memory>
+#include <string>
+
+#include "platform/anim/Animator.h"
+#include "platform/camera/Camera.h"
+#include "platform/core/Layers.h"
+#include "platform/core/MathUtil.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "vehicles/Bomb.h"
+#include "vehicles/Explosion.h"
+#include "vehicles/Player.h"
+#include "vehicles/Robot.h"
+
+namespace {
+
+// Placeholder looks: every part is a coloured box.
+class Looks {
+public:
+    Looks() : cube_(std::make_shared<Mesh>()) {
+        cube_->name = "cube";
+        std::vector<glm::vec3> v;
+        std::vector<int> t;
+        const glm::vec3 n[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+        for (const glm::vec3& f : n) {
+            const glm::vec3 a = glm::abs(f.x) > 0.5f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+            const glm::vec3 b = glm::cross(f, a);
+            const int base = static_cast<int>(v.size());
+            for (const glm::vec2 c : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)})
+                v.push_back(0.5f * (f + c.x * a + c.y * b));
+            for (int i : {0, 1, 2, 0, 2, 3})
+                t.push_back(base + i);
+        }
+        cube_->SetVertices(std::move(v));
+        cube_->SetTriangles(std::move(t));
+        cube_->RecalculateNormals();
+        cube_->RecalculateBounds();
+    }
+
+    // A box of `size` at `position` in the parent's frame; it has no collider of its own.
+    SceneObject* Box(World& world, SceneObject* parent, const std::string& name, const glm::vec3& position,
+                     const glm::vec3& size, const glm::vec4& colour) {
+        SceneObject* o = world.CreateObject(name, &parent->transform());
+        o->transform().SetLocalPosition(position);
+        o->transform().SetLocalScale(size);
+        Dress(o, colour);
+        return o;
+    }
+
+    void Dress(SceneObject* o, const glm::vec4& colour) {
+        o->AddComponent<MeshFilter>()->sharedMesh = cube_;
+        auto material = std::make_shared<Material>();
+        material->color = colour;
+        o->AddComponent<MeshRenderer>()->sharedMaterial = material;
+    }
+
+private:
+    std::shared_ptr<Mesh> cube_;
+};
+
+const glm::vec4 kOlive{0.35f, 0.4f, 0.2f, 1.0f};
+const glm::vec4 kSand{0.7f, 0.6f, 0.4f, 1.0f};
+const glm::vec4 kDark{0.15f, 0.15f, 0.15f, 1.0f};
+const glm::vec4 kSkin{0.9f, 0.75f, 0.6f, 1.0f};
+const glm::vec4 kFire{1.0f, 0.55f, 0.1f, 0.8f};
+
+SceneObject* CannonExplosion(World& world, Looks& looks) {
+    SceneObject* root = world.CreateTemplate("CannonExplosion");
+    root->tag = "Explosion";
+    root->AddComponent<Explosion>();
+    auto* body = root->AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    body->useGravity = false;
+    root->AddComponent<SphereCollider>()->radius = 3.0f;
+    looks.Box(world, root, "flash", {0, 0, 0}, glm::vec3(3.0f), kFire);
+    return root;
+}
+
+// A bullet's burst only shows: it carries no collider and no tag, so it hurts nobody.
+SceneObject* BulletExplosion(World& world, Looks& looks) {
+    SceneObject* root = world.CreateTemplate("BulletExplosion");
+    root->AddComponent<Explosion>();
+    looks.Box(world, root, "flash", {0, 0, 0}, glm::vec3(0.4f), kFire);
+    return root;
+}
+
+SceneObject* Shell(World& world, Looks& looks, const std::string& name, int type, float radius, float mass,
+                   SceneObject* explosion) {
+    SceneObject* root = world.CreateTemplate(name);
+    root->tag = "Bullet";
+    auto* bomb = root->AddComponent<Bomb>();
+    bomb->type = type;
+    bomb->explosionPrefab = explosion;
+    auto* body = root->AddComponent<Rigidbody>();
+    body->mass = mass;
+    body->collisionDetectionMode = CollisionDetectionMode::Continuous;
+    root->AddComponent<SphereCollider>()->radius = radius;
+    looks.Box(world, root, "look", {0, 0, 0}, glm::vec3(2.0f * radius), kDark);
+    return root;
+}
+
+struct Shells {
+    SceneObject* cannon;
+    SceneObject* bullet;
+};
+
+// The parts every vehicle root carries: controller, body and hull collider.
+template <class Controller>
+Controller* Chassis(SceneObject* root, int type, float mass, const glm::vec3& hull, SceneObject* shell) {
+    auto* car = root->AddComponent<Controller>();
+    car->type = type;
+    car->bombPrefab = shell;
+    auto* body = root->AddComponent<Rigidbody>();
+    body->mass = mass;
+    body->freezeRotation = true;
+    auto* box = root->AddComponent<BoxCollider>();
+    box->size = hull;
+    box->center = {0.0f, hull.y * 0.5f, 0.0f};
+    return car;
+}
+
+// Kind 0. The gun turns about its own up axis, which its mount lays along the vehicle's left;
+// its negative right axis is the barrel, level at angle 0 and lifted by positive turns.
+template <class Controller>
+SceneObject* Cannon(World& world, Looks& looks, const std::string& name, const glm::vec4& colour,
+                    SceneObject* shell) {
+    SceneObject* root = world.CreateTemplate(name);
+    auto* car = Chassis<Controller>(root, 0, 300.0f, {2.0f, 1.0f, 3.0f}, shell);
+    looks.Box(world, root, "hull", {0, 0.5f, 0}, {2.0f, 1.0f, 3.0f}, colour);
+    SceneObject* mount = world.CreateObject("gunMount", &root->transform());
+    mount->transform().SetLocalPosition({0.0f, 1.3f, 0.6f});
+    mount->transform().SetLocalRotation(
+        glm::quat_cast(glm::mat3(glm::vec3(0, 0, -1), glm::vec3(-1, 0, 0), glm::vec3(0, 1, 0))));
+    SceneObject* gun = world.CreateObject("gun", &mount->transform());
+    looks.Box(world, gun, "barrel", {-1.0f, 0, 0}, {2.0f, 0.35f, 0.35f}, kDark);
+    SceneObject* muzzle = world.CreateObject("muzzle", &gun->transform());
+    muzzle->transform().SetLocalPosition({-2.2f, 0.0f, 0.0f});
+    muzzle->transform().SetLocalRotation(MathUtil::AngleAxis(-90.0f, {0, 1, 0}));
+    car->gun = &gun->transform();
+    car->muzzle = &muzzle->transform();
+    // Axles along the vehicle's x: the wheels spin about their own down axis.
+    const glm::quat axle = MathUtil::AngleAxis(-90.0f, {0, 0, 1});
+    for (const glm::vec3 p : {glm::vec3(-1.15f, 0.4f, 1.0f), glm::vec3(1.15f, 0.4f, 1.0f),
+                              glm::vec3(-1.15f, 0.4f, -1.0f), glm::vec3(1.15f, 0.4f, -1.0f)}) {
+        SceneObject* wheel = looks.Box(world, root, "wheel", p, {0.8f, 0.3f, 0.8f}, kDark);
+        wheel->transform().SetLocalRotation(axle);
+        car->wheels.push_back(&wheel->transform());
+    }
+    return root;
+}
+
+// Kind 1. The gun turns about its left axis and fires along its forward axis.
+template <class Controller>
+SceneObject* Tank(World& world, Looks& looks, const std::string& name, const glm::vec4& colour,
+                  SceneObject* shell) {
+    SceneObject* root = world.CreateTemplate(name);
+    auto* car = Chassis<Controller>(root, 1, 500.0f, {2.4f, 1.1f, 3.4f}, shell);
+    looks.Box(world, root, "hull", {0, 0.55f, 0}, {2.4f, 1.1f, 3.4f}, colour);
+    looks.Box(world, root, "turret", {0, 1.35f, -0.2f}, {1.5f, 0.5f, 1.6f}, colour);
+    SceneObject* gun = world.CreateObject("gun", &root->transform());
+    gun->transform().SetLocalPosition({0.0f, 1.4f, 0.5f});
+    looks.Box(world, gun, "barrel", {0, 0, 1.25f}, {0.25f, 0.25f, 2.5f}, kDark);
+    SceneObject* muzzle = world.CreateObject("muzzle", &gun->transform());
+    muzzle->transform().SetLocalPosition({0.0f, 0.0f, 2.7f});
+    car->gun = &gun->transform();
+    car->muzzle = &muzzle->transform();
+    for (const glm::vec3 p : {glm::vec3(-1.3f, 0.35f, 1.1f), glm::vec3(1.3f, 0.35f, 1.1f),
+                              glm::vec3(-1.3f, 0.35f, -1.1f), glm::vec3(1.3f, 0.35f, -1.1f)}) {
+        SceneObject* wheel = looks.Box(world, root, "wheel", p, {0.3f, 0.7f, 0.7f}, kDark);
+        car->wheels.push_back(&wheel->transform());
+    }
+    return root;
+}
+
+// Kind 2. The arm (gun) turns about its forward axis, which points to the man's left; the
+// rifle's muzzle looks along the arm's right axis, ahead of the man when level.
+template <class Controller>
+SceneObject* Man(World& world, Looks& looks, const std::string& name, const glm::vec4& colour,
+                 SceneObject* shell) {
+    SceneObject* root = world.CreateTemplate(name);
+    auto* car = Chassis<Controller>(root, 2, 80.0f, {0.6f, 1.8f, 0.6f}, shell);
+    root->AddComponent<Animator>();
+    looks.Box(world, root, "body", {0, 0.9f, 0}, {0.55f, 1.2f, 0.35f}, colour);
+    looks.Box(world, root, "head", {0, 1.65f, 0}, {0.3f, 0.3f, 0.3f}, kSkin);
+    SceneObject* gun = world.CreateObject("gun", &root->transform());
+    gun->transform().SetLocalPosition({0.25f, 1.35f, 0.2f});
+    gun->transform().SetLocalRotation(MathUtil::AngleAxis(-90.0f, {0, 1, 0}));
+    looks.Box(world, gun, "rifle", {0.4f, 0, 0}, {0.8f, 0.08f, 0.08f}, kDark);
+    SceneObject* muzzle = world.CreateObject("muzzle", &gun->transform());
+    muzzle->transform().SetLocalPosition({0.9f, 0.0f, 0.0f});
+    muzzle->transform().SetLocalRotation(MathUtil::AngleAxis(90.0f, {0, 1, 0}));
+    car->gun = &gun->transform();
+    car->muzzle = &muzzle->transform();
+    return root;
+}
+
+// The player's chase camera: the last node of the vehicle, so a wreck keeps it in place.
+SceneObject* WithChaseCamera(World& world, SceneObject* root) {
+    root->layer = Layers::Player;
+    SceneObject* eye = world.CreateObject("ChaseCamera", &root->transform());
+    eye->transform().SetLocalPosition({0.0f, 4.0f, -8.0f});
+    eye->transform().SetLocalRotation(MathUtil::AngleAxis(15.0f, {1, 0, 0}));
+    auto* camera = eye->AddComponent<Camera>();
+    camera->isMain = true;
+    camera->depth = 10.0f;
+    return root;
+}
+
+// The robots' label, in world units: the name over a framed health bar, above the vehicle.
+SceneObject* Label(World& world) {
+    SceneObject* root = world.CreateTemplate("RobotCanvas");
+    root->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
+    root->AddComponent<RectTransform>()->sizeDelta = {3.0f, 1.0f};
+    SceneObject* name = world.CreateObject("Name", &root->transform());
+    auto* nameRect = name->AddComponent<RectTransform>();
+    nameRect->sizeDelta = {3.0f, 0.5f};
+    nameRect->anchoredPosition = {0.0f, 3.6f};
+    auto* text = name->AddComponent<Text>();
+    text->alignment = Text::Alignment::MiddleCenter;
+    SceneObject* frame = world.CreateObject("HpFrame", &root->transform());
+    auto* frameRect = frame->AddComponent<RectTransform>();
+    frameRect->sizeDelta = {2.0f, 0.25f};
+    frameRect->anchoredPosition = {0.0f, 3.1f};
+    frame->AddComponent<Image>()->color = kDark;
+    SceneObject* bar = world.CreateObject("Hp", &frame->transform());
+    auto* barRect = bar->AddComponent<RectTransform>();
+    barRect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    barRect->sizeDelta = {0.0f, 0.0f};
+    auto* hp = bar->AddComponent<Image>();
+    hp->fillMethod = Image::FillMethod::Horizontal;
+    return root;
+}
+
+}  // namespace
+
+VehicleTemplates BuildVehicleTemplates(World& world) {
+    Looks looks;
+    const Shells shells{Shell(world, looks, "CannonShell", 0, 0.15f, 1.0f, CannonExplosion(world, looks)),
+                        Shell(world, looks, "Bullet", 1, 0.06f, 0.05f, BulletExplosion(world, looks))};
+    VehicleTemplates t;
+    t.player = {WithChaseCamera(world, Cannon<Player>(world, looks, "PlayerCannon", kSand, shells.cannon)),
+                WithChaseCamera(world, Tank<Player>(world, looks, "PlayerTank", kSand, shells.bullet)),
+                WithChaseCamera(world, Man<Player>(world, looks, "PlayerMan", kSand, shells.bullet))};
+    t.cannons = {Cannon<Robot>(world, looks, "Cannon", kOlive, shells.cannon)};
+    t.tanks = {Tank<Robot>(world, looks, "TankGreen", kOlive, shells.bullet),
+               Tank<Robot>(world, looks, "TankGrey", {0.45f, 0.45f, 0.5f, 1.0f}, shells.bullet)};
+    t.mans = {Man<Robot>(world, looks, "Man", kOlive, shells.bullet)};
+    t.canvasPrefab = Label(world);
+    return t;
+}

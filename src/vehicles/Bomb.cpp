@@ -1,0 +1,50 @@
+#include "vehicles/Bomb.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collision.h"
+#include "platform/terrain/Terrain.h"
+#include "terrain/TerrainUtil.h"
+#include "vehicles/Explosion.h"
+#include "vehicles/GameSound.h"
+
+void Bomb::Start() {
+    world().Destroy(&gameObject(), kLifetime);
+}
+
+void Bomb::OnCollisionEnter(const Collision& collision) {
+    // Contacts that begin in the same step as the burst, or after it, change nothing more.
+    if (burst_)
+        return;
+    SceneObject& other = *collision.gameObject;
+    if (source == other.name)
+        return;
+    if (other.CompareTag("Ground")) {
+        if (Terrain* terrain = other.GetComponent<Terrain>()) {
+            const glm::vec3 p = TerrainUtil::GetRelativePosition(*terrain, gameObject());
+            const int s = type == 0 ? 3 : 1;
+            TerrainUtil::Sink(*terrain, p, static_cast<float>(s), s, true);
+            TerrainUtil::Smooth(*terrain, p, 1.0f, s);
+        }
+    }
+    Boom();
+}
+
+void Bomb::Boom() {
+    burst_ = true;
+    if (type == 1) {
+        GameSound::Play("bulletHit");
+    } else if (type == 0) {
+        GameSound::Play("cannonHit");
+    }
+    SceneObject* explosion =
+        world().Instantiate(*explosionPrefab, transform().position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    if (type == 0) {
+        if (auto* record = explosion->GetComponent<Explosion>()) {
+            record->source = source;
+            record->team = team;
+        }
+    }
+    world().Destroy(explosion, kExplosionLifetime);
+    world().Destroy(&gameObject());
+}

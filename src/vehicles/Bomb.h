@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+class SceneObject;
+
+// A flying shell: digs a crater where it strikes the ground and bursts on anything but its shooter.
+class Bomb : public Cloneable<Bomb> {
+public:
+    // 0 cannon shell, 1 bullet.
+    int type = 0;
+    Ref<SceneObject> explosionPrefab;
+    // Nickname of the shooter.
+    std::string source;
+    // Layer number of the shooter.
+    int team = 0;
+
+    // Seconds a shell that touches nothing lives, and an explosion lasts.
+    static constexpr float kLifetime = 5.0f;
+    static constexpr float kExplosionLifetime = 2.0f;
+
+private:
+    void Start() override;
+    void OnCollisionEnter(const Collision& collision) override;
+    void Boom();
+
+    bool burst_ = false;
+};

@@ -1,0 +1,260 @@
+#include "vehicles/Car.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "battle/Game.h"
+#include "battle/PlayerManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Layers.h"
+#include "platform/core/MathUtil.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "vehicles/Bomb.h"
+#include "vehicles/Explosion.h"
+#include "vehicles/GameSound.h"
+#include "vehicles/Player.h"
+#include "vehicles/Robot.h"
+
+namespace {
+
+const glm::vec4 kGreen{0.0f, 1.0f, 0.0f, 1.0f};
+const glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
+
+// The active nodes of a hierarchy, depth-first in child order, the root first.
+void CollectActive(Transform& node, std::vector<Transform*>& out) {
+    if (!node.gameObject().activeInHierarchy())
+        return;
+    out.push_back(&node);
+    for (Transform* child : node.children())
+        CollectActive(*child, out);
+}
+
+}  // namespace
+
+void Car::Awake() {
+    rig = GetComponent<Rigidbody>();
+    if (type == 2)
+        anim = GetComponent<Animator>();
+}
+
+void Car::CarStart() {
+    isAlive = true;
+    health = 100.0f;
+    maxHealth = 100.0f;
+    gunAxis = type == 0 ? glm::vec3(0, 1, 0) : type == 1 ? glm::vec3(-1, 0, 0) : glm::vec3(0, 0, 1);
+    speed = 5.0f;
+    speedR = 0.3f;
+    power = 20.0f;
+    maxPower = 30.0f;
+    std::vector<Transform*> nodes;
+    CollectActive(transform(), nodes);
+    for (Transform* node : nodes)
+        node->gameObject().layer = gameObject().layer;
+    shootMaxCDTime = type == 0 ? 1.0f : 0.2f;
+    shootCDTime = shootMaxCDTime;
+}
+
+void Car::InitCanvas(Transform* c, const std::string& name, int teamId_) {
+    canvas = c;
+    nickname_text = c->GetChild(0)->gameObject().GetComponent<Text>();
+    hp_img = c->GetChild(1)->GetChild(0)->gameObject().GetComponent<Image>();
+    gameObject().name = name;
+    nickname = name;
+    nickname_text->text = name;
+    const glm::vec4& colour = teamId_ == 0 ? kGreen : kRed;
+    nickname_text->color = colour;
+    hp_img->color = colour;
+    teamId = teamId_;
+}
+
+void Car::InitCanvasByPlayer() {
+    nickname = "Player";
+}
+
+void Car::CarUpdate() {
+    if (!isAlive)
+        return;
+    Move();
+    Turn();
+}
+
+void Car::Move() {
+    if (glm::dot(moveVec, moveVec) < 1e-10f) {
+        if (type == 2 && anim && anim->GetBool("Run")) {
+            anim->enabled = true;
+            anim->SetBool("Run", false);
+        }
+        return;
+    }
+    const float dt = Time::deltaTime();
+    transform().Translate(moveVec * dt * speed, Space::Self);
+    if (type == 0 || type == 1) {
+        for (const Ref<Transform>& wheel : wheels) {
+            if (wheel)
+                wheel->Rotate(-gunAxis, 720.0f * dt, Space::Self);
+        }
+    }
+    if (type == 2 && anim) {
+        anim->enabled = true;
+        anim->SetBool("Run", true);
+        if (nickname == "Player" && axisY != 0.0f)
+            anim->enabled = false;
+    }
+}
+
+void Car::Turn() {
+    if (axisX != 0.0f && rig) {
+        rig->MoveRotation(rig->rotation() * MathUtil::AngleAxis(axisX * speedR, glm::vec3(0, 1, 0)));
+    }
+    if (axisY == 0.0f)
+        return;
+    if (type == 2) {
+        Aim();
+    } else if (type == 1) {
+        const float e = gun->localEulerAngles().x;
+        if ((20.0f < e && e < 280.0f && axisY < 0.0f) || (40.0f < e && e < 300.0f && axisY > 0.0f))
+            axisY = 0.0f;
+    } else {
+        const float a = gun->localEulerAngles().y + axisY * speedR;
+        if (!(a < 50.0f || a > 310.0f))
+            return;
+    }
+    TurnGun();
+}
+
+void Car::TurnGun() {
+    gun->Rotate(gunAxis, axisY * speedR, Space::Self);
+}
+
+void Car::Aim() {
+    if (!anim)
+        return;
+    anim->SetBool("Run", false);
+    anim->enabled = false;
+}
+
+glm::vec3 Car::GetGunShootFx() const {
+    if (type == 0)
+        return -gun->right();
+    if (type == 1)
+        return gun->forward();
+    return muzzle->forward();
+}
+
+void Car::FixedUpdate() {
+    if (shootCDTime >= shootMaxCDTime)
+        return;
+    shootCDTime += Time::fixedDeltaTime();
+    if (shootCDImage)
+        shootCDImage->fillAmount = (shootMaxCDTime - shootCDTime) / shootMaxCDTime;
+}
+
+void Car::OpenFire() {
+    if (!isAlive || shootCDTime < shootMaxCDTime)
+        return;
+    shootCDTime = 0.0f;
+    SceneObject* shell = world().Instantiate(*bombPrefab, muzzle->position(), gun->rotation());
+    glm::vec3 velocity;
+    if (type == 0) {
+        GameSound::Play("cannonOpenfire");
+        velocity = GetGunShootFx() * power;
+    } else {
+        velocity = GetGunShootFx() * 100.0f;
+    }
+    if (auto* body = shell->GetComponent<Rigidbody>())
+        body->SetVelocity(velocity);
+    if (auto* bomb = shell->GetComponent<Bomb>()) {
+        bomb->source = nickname;
+        bomb->team = gameObject().layer;
+    }
+}
+
+int Car::KillerTeam(int shooterLayer) {
+    return Layers::LayerToName(shooterLayer) == "Player" ? 0 : 1;
+}
+
+void Car::OnCollisionEnter(const Collision& collision) {
+    if (!isAlive)
+        return;
+    SceneObject& other = *collision.gameObject;
+    if (other.CompareTag("Bullet")) {
+        GameSound::Play("hit");
+        const Bomb& bomb = *other.GetComponent<Bomb>();
+        Hurt(kHitDamage, bomb.source, 1, KillerTeam(bomb.team), teamId);
+    }
+    if (other.CompareTag("Explosion")) {
+        const Explosion& explosion = *other.GetComponent<Explosion>();
+        Hurt(kExplosionDamage, explosion.source, 2, KillerTeam(explosion.team), teamId);
+    }
+    if (other.CompareTag("DeadLine")) {
+        health = 0.0f;
+        if (hp_img)
+            hp_img->fillAmount = 0.0f;
+        Boom();
+    }
+}
+
+void Car::Hurt(float damage, const std::string& source, int type_, int killerTeamId, int bekilledTeamId) {
+    health = std::max(health - damage, 0.0f);
+    if (hp_img)
+        hp_img->fillAmount = health / maxHealth;
+    if (health != 0.0f)
+        return;
+    if (nickname != "Player" && hp_img) {
+        if (Transform* bar = hp_img->transform().parent())
+            bar->gameObject().SetActive(false);
+    }
+    if (Game::instance)
+        Game::instance->ScoreCount(source, nickname, type_, killerTeamId, bekilledTeamId);
+    Boom();
+}
+
+void Car::Boom() {
+    isAlive = false;
+    temp_layer = gameObject().layer;
+    gameObject().layer = Layers::Default;
+    if (type == 0 || type == 1) {
+        BreakApart();
+    } else if (anim) {
+        anim->enabled = true;
+        anim->SetTrigger("Dead");
+    }
+    Invoke("Born", kRebirthDelay, &Car::Born);
+}
+
+void Car::BreakApart() {
+    std::vector<Transform*> nodes;
+    CollectActive(transform(), nodes);
+    for (Transform* node : nodes)
+        node->gameObject().layer = gameObject().layer;
+    // The first and the last node stay as they are; the others fall off as debris.
+    for (std::size_t i = 1; i + 1 < nodes.size(); ++i) {
+        SceneObject& part = nodes[i]->gameObject();
+        nodes[i]->SetParent(nullptr, true);
+        if (auto* collider = part.GetComponent<Collider>())
+            world().Destroy(collider);
+        part.AddComponent<BoxCollider>();
+        part.AddComponent<Rigidbody>();
+        world().Destroy(&part, kRebirthDelay);
+    }
+}
+
+void Car::Born() {
+    if (GetComponent<Player>()) {
+        if (PlayerManager::instance)
+            PlayerManager::instance->ShowChooseCarPannel();
+    } else if (GetComponent<Robot>()) {
+        const int t = Layers::LayerToName(temp_layer) == "Player" ? 0 : 1;
+        if (PlayerManager::instance)
+            PlayerManager::instance->LiveRobot(type, nickname, t);
+    }
+    world().Destroy(&gameObject());
+}

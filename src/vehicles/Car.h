@@ -1,0 +1,92 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+class Animator;
+class Image;
+class Rigidbody;
+class SceneObject;
+class Text;
+
+// What every fighting vehicle carries: state, motion, turning, gun limits, the fire cooldown,
+// firing, the floating label, and damage, death and rebirth. A controller (Player or Robot)
+// writes the inputs and asks for fire; the engine calls only the controller's Start and Update.
+class Car : public Component {
+public:
+    // 0 cannon, 1 tank, 2 man.
+    int type = 0;
+
+    Ref<SceneObject> bombPrefab;
+    std::vector<Ref<Transform>> wheels;
+    Ref<Transform> gun;
+    Ref<Transform> muzzle;
+    Ref<Image> shootCDImage;
+    Ref<Image> hp_img;
+
+    // Damage of a direct shell hit and of an explosion; seconds from death to rebirth.
+    static constexpr float kHitDamage = 20.0f;
+    static constexpr float kExplosionDamage = 50.0f;
+    static constexpr float kRebirthDelay = 5.0f;
+
+    void InitCanvas(Transform* c, const std::string& name, int teamId);
+    void InitCanvasByPlayer();
+    void Aim();
+    glm::vec3 GetGunShootFx() const;
+    void OpenFire();
+
+    const std::string& GetNickname() const { return nickname; }
+    int GetTeamId() const { return teamId; }
+    bool IsAlive() const { return isAlive; }
+    float GetHealth() const { return health; }
+    float GetPower() const { return power; }
+    float GetShootCDTime() const { return shootCDTime; }
+    float GetShootMaxCDTime() const { return shootMaxCDTime; }
+    Transform* GetCanvas() const { return canvas.Get(); }
+
+    void Awake() final;
+    void FixedUpdate() final;
+    void OnCollisionEnter(const Collision& collision) final;
+
+protected:
+    // The controller's Start and Update begin with these.
+    void CarStart();
+    void CarUpdate();
+
+    glm::vec3 moveVec{0.0f};
+    float axisX = 0.0f;
+    float axisY = 0.0f;
+    float speed = 5.0f;
+    float power = 20.0f;
+    float maxPower = 30.0f;
+
+private:
+    void Move();
+    void Turn();
+    void TurnGun();
+    void Hurt(float damage, const std::string& source, int type, int killerTeamId, int bekilledTeamId);
+    void Boom();
+    void BreakApart();
+    void Born();
+    static int KillerTeam(int shooterLayer);
+
+    std::string nickname;
+    int teamId = 0;
+    Ref<Animator> anim;
+    Ref<Rigidbody> rig;
+    bool isAlive = false;
+    float health = 100.0f;
+    float maxHealth = 100.0f;
+    int temp_layer = 0;
+    float speedR = 0.3f;
+    glm::vec3 gunAxis{0.0f, 1.0f, 0.0f};
+    float shootCDTime = 1.0f;
+    float shootMaxCDTime = 1.0f;
+    Ref<Transform> canvas;
+    Ref<Text> nickname_text;
+};

@@ -1,0 +1,94 @@
+#include "vehicles/Player.h"
+
+#include <algorithm>
+
+#include "platform/camera/Camera.h"
+#include "platform/core/Layers.h"
+#include "platform/core/MathUtil.h"
+#include "platform/core/SceneObject.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/RectTransform.h"
+
+void Player::Start() {
+    CarStart();
+    InitCanvasByPlayer();
+}
+
+void Player::Update() {
+    CarUpdate();
+    JoystickToMove();
+    CheckAxis();
+    if (type == 1 || type == 2)
+        CrosshairCheck();
+    if (auto_fire)
+        OpenFire();
+}
+
+void Player::JoystickToMove() {
+    const float h = joystick ? joystick->Horizontal() : 0.0f;
+    const float v = joystick ? joystick->Vertical() : 0.0f;
+    moveVec = MathUtil::Normalized(glm::vec3(h, 0.0f, v));
+}
+
+void Player::CheckAxis() {
+    const int half = Screen::width() / 2;
+    for (int i = 0; i < Input::touchCount(); ++i) {
+        const Touch touch = Input::GetTouch(i);
+        if (touch.position.x <= static_cast<float>(half))
+            continue;
+        if (touch.phase == TouchPhase::Ended)
+            auto_fire = false;
+        axisX = std::clamp(touch.deltaPosition.x, -kMaxDrag, kMaxDrag);
+        axisY = std::clamp(touch.deltaPosition.y, -kMaxDrag, kMaxDrag);
+        return;
+    }
+    axisX = 0.0f;
+    axisY = 0.0f;
+}
+
+void Player::CrosshairCheck() {
+    RaycastHit hit;
+    if (!Physics::Raycast(muzzle->position(), muzzle->forward(), hit, Physics::kMaxRayDistance))
+        return;
+    if (hit.gameObject->CompareTag("Bullet"))
+        return;
+    if (auto* image = crosshair->gameObject().GetComponentInChildren<Image>()) {
+        const std::string layer = Layers::LayerToName(hit.collider->gameObject().layer);
+        const glm::vec4 white{1.0f};
+        if (layer == "Enemy") {
+            image->color = {1.0f, 0.0f, 0.0f, 1.0f};
+        } else if (layer == "Player") {
+            image->color = {0.0f, 1.0f, 0.0f, 1.0f};
+        } else if (image->color != white) {
+            image->color = white;
+        }
+    }
+    const glm::vec3 screen = GetScreenPosition(hit.point);
+    crosshair->gameObject().GetComponent<RectTransform>()->anchoredPosition = {screen.x, screen.y};
+}
+
+glm::vec3 Player::GetScreenPosition(const glm::vec3& point) const {
+    const glm::vec3 v = Camera::main()->WorldToViewportPoint(point);
+    const Rect r = crosshair->parent()->parent()->gameObject().GetComponent<RectTransform>()->rect();
+    return {(v.x - 0.5f) * r.width, (v.y - 0.5f) * r.height, 0.0f};
+}
+
+void Player::OpenAutoFire() {
+    if (IsAlive())
+        auto_fire = true;
+}
+
+void Player::CloseAutoFire() {
+    auto_fire = false;
+}
+
+void Player::ChangePower(float value) {
+    if (IsAlive())
+        power = maxPower * value;
+}

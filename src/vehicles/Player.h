@@ -1,0 +1,38 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Ref.h"
+#include "vehicles/Car.h"
+
+class Joystick;
+
+// The human player's vehicle: the joystick drives, a finger dragged on the right half of the
+// screen turns the body and the gun, the fire button starts continuous fire, the power slider
+// sets the cannon's launch speed and a crosshair shows what the muzzle looks at.
+class Player : public Cloneable<Player, Car> {
+public:
+    Ref<Joystick> joystick;
+    Ref<Transform> crosshair;
+
+    // Bound to the fire button's press; ignored once the vehicle is dead.
+    void OpenAutoFire();
+    void CloseAutoFire();
+    // Bound to the power slider (kind 0); ignored once the vehicle is dead.
+    void ChangePower(float value);
+
+    bool IsAutoFire() const { return auto_fire; }
+
+    // Clamp of a drag, in pixels per frame.
+    static constexpr float kMaxDrag = 10.0f;
+
+private:
+    void Start() override;
+    void Update() override;
+    void JoystickToMove();
+    void CheckAxis();
+    void CrosshairCheck();
+    glm::vec3 GetScreenPosition(const glm::vec3& point) const;
+
+    bool auto_fire = false;
+};

@@ -1,0 +1,130 @@
+#include "vehicles/Robot.h"
+
+#include <cmath>
+#include <vector>
+
+#include "platform/core/Layers.h"
+#include "platform/core/Log.h"
+#include "platform/core/MathUtil.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+
+void Robot::Start() {
+    CarStart();
+    enemyLayer = Layers::LayerToName(gameObject().layer) == "Player" ? "Enemy" : "Player";
+    moveVec = {0.0f, 0.0f, 1.0f};
+    randomAimArea = enemyLayer == "Player" ? glm::vec2(10.0f, 90.0f) : glm::vec2(90.0f, 170.0f);
+    InvokeRepeating("CheckEnemy", 1.0f, 1.0f, &Robot::CheckEnemy);
+}
+
+void Robot::Update() {
+    CarUpdate();
+    CheckAimRotation();
+    ChangeAxisY();
+}
+
+void Robot::CheckEnemy() {
+    const glm::vec3 self = transform().position();
+    const std::vector<Collider*> found =
+        Physics::OverlapSphere(self, kSearchRadius, Layers::Mask({enemyLayer.c_str()}));
+    if (found.empty()) {
+        findEnemy = false;
+        const float x = Random::Range(50.0f, 150.0f);
+        const float z = Random::Range(randomAimArea.x, randomAimArea.y);
+        aim = {x, 0.0f, z};
+        moveVec = {0.0f, 0.0f, 1.0f};
+        return;
+    }
+    aim = found.front()->transform().position();
+    float best = glm::distance(self, aim);
+    for (Collider* c : found) {
+        const glm::vec3 p = c->transform().position();
+        const float d = glm::distance(self, p);
+        if (d < best) {
+            aim = p;
+            best = d;
+        }
+    }
+    findEnemy = true;
+    if (kTooClose < best && best < kHaltRange) {
+        if (Physics::Raycast(muzzle->position(), muzzle->forward(), Physics::kMaxRayDistance,
+                             Layers::Mask({"Terrain"}))) {
+            Log::Write("打到地上了...");
+        } else {
+            StopMoveVec();
+        }
+    } else if (best <= kTooClose) {
+        Log::Write("距离太近，滚远点！");
+        findEnemy = false;
+        aim = 2.0f * self - aim;
+        moveVec = {0.0f, 0.0f, 1.0f};
+    }
+}
+
+void Robot::CheckAimRotation() {
+    const glm::vec3 m = muzzle->position();
+    const glm::vec3 d{aim.x - m.x, 0.0f, aim.z - m.z};
+    const glm::quat look = MathUtil::LookRotation(d);
+    const glm::quat heading = MathUtil::AngleAxis(transform().eulerAngles().y, glm::vec3(0, 1, 0));
+    const bool aligned = MathUtil::Angle(look, heading) <= 1.0f;
+    if (aligned && findEnemy) {
+        axisX = 0.0f;
+        if (type == 0) {
+            CountAngleAndPower(aim);
+        } else {
+            CountAngle(aim);
+        }
+        return;
+    }
+    const float side = glm::dot(transform().right(), MathUtil::Normalized(d));
+    // Exactly ahead or behind has no side: turn right.
+    axisX = side < 0.0f ? -kTurnInput : kTurnInput;
+}
+
+void Robot::CountAngleAndPower(const glm::vec3& target) {
+    if (beginGunTurn)
+        return;
+    const glm::vec3 m = muzzle->position();
+    const float g = std::fabs(Physics::instance()->gravity().y);
+    YThanAim = Random::Range(1.0f, 5.0f);
+    float rise = 0.0f;
+    float fall = 0.0f;
+    if (target.y > m.y) {
+        rise = target.y + YThanAim - m.y;
+        fall = YThanAim;
+    } else {
+        rise = YThanAim;
+        fall = m.y + YThanAim - target.y;
+    }
+    const float tUp = std::sqrt(2.0f * rise / g);
+    const float tDown = std::sqrt(2.0f * fall / g);
+    const float t = tUp + tDown;
+    velocity = {(target.x - m.x) / t, g * tUp, (target.z - m.z) / t};
+    need_power = glm::length(velocity);
+    beginGunTurn = true;
+    axisY = GetGunShootFx().y > MathUtil::Normalized(velocity).y ? -1.0f : 1.0f;
+}
+
+void Robot::CountAngle(const glm::vec3& target) {
+    velocity = target - muzzle->position();
+    beginGunTurn = true;
+    axisY = GetGunShootFx().y > MathUtil::Normalized(velocity).y ? -1.0f : 1.0f;
+}
+
+void Robot::ChangeAxisY() {
+    if (!beginGunTurn)
+        return;
+    if (std::fabs(GetGunShootFx().y - MathUtil::Normalized(velocity).y) < 0.01f) {
+        Log::Write("停止");
+        axisY = 0.0f;
+        beginGunTurn = false;
+        power = need_power;
+        OpenFire();
+    }
+}
+
+void Robot::StopMoveVec() {
+    moveVec = {0.0f, 0.0f, 0.0f};
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "vehicles/Car.h"
+
+// A computer-driven vehicle: once a second it looks for the nearest enemy within 40 units;
+// it turns towards it, brings its gun to the launch direction (a lob for the cannon, a
+// straight line otherwise) and fires, halts at medium range and drives off when too close.
+// Without an enemy it roams towards a random point on the far side.
+class Robot : public Cloneable<Robot, Car> {
+public:
+    static constexpr float kSearchRadius = 40.0f;
+    static constexpr float kTooClose = 10.0f;
+    static constexpr float kHaltRange = 30.0f;
+    // The body-turn input while not aligned; also taken when the target lies exactly on the
+    // forward-backward line.
+    static constexpr float kTurnInput = 10.0f;
+
+    const glm::vec3& GetAim() const { return aim; }
+    bool FoundEnemy() const { return findEnemy; }
+    float GetNeedPower() const { return need_power; }
+    const glm::vec3& GetVelocity() const { return velocity; }
+    bool IsGunTurning() const { return beginGunTurn; }
+    glm::vec3 GetMoveVec() const { return moveVec; }
+    float GetAxisX() const { return axisX; }
+    float GetAxisY() const { return axisY; }
+
+private:
+    void Start() override;
+    void Update() override;
+    void CheckEnemy();
+    void CheckAimRotation();
+    void CountAngleAndPower(const glm::vec3& aim);
+    void CountAngle(const glm::vec3& aim);
+    void ChangeAxisY();
+    void StopMoveVec();
+
+    float YThanAim = 5.0f;
+    bool beginGunTurn = false;
+    glm::vec3 velocity{0.0f};
+    float need_power = 0.0f;
+    std::string enemyLayer;
+    glm::vec2 randomAimArea{0.0f};
+    glm::vec3 aim{0.0f};
+    bool findEnemy = false;
+};
