@@ -1,10 +1,14 @@
 #include "content/GameScenes.h"
 
+#include "content/BattleScene.h"
 #include "content/MenuScene.h"
 #include "platform/core/World.h"
 
 namespace GameScenes {
 
-void RegisterAll(World& world) { world.RegisterScene(Menu, MenuScene::Build); }
+void RegisterAll(World& world) {
+    world.RegisterScene(Menu, MenuScene::Build);
+    world.RegisterScene(Battle, [](World& w) { BattleScene::Build(w); });
+}
 
 }  // namespace GameScenes

@@ -1,0 +1,114 @@
+#include "content/BattleScene.h"
+
+#include <functional>
+
+#include <glm/glm.hpp>
+
+#include "battle/Game.h"
+#include "battle/PlayerManager.h"
+#include "content/BattleHud.h"
+#include "content/VehicleTemplates.h"
+#include "platform/camera/Camera.h"
+#include "platform/core/MathUtil.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Light.h"
+#include "platform/terrain/TerrainLayer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "terrain/TerrainChunk.h"
+
+namespace BattleScene {
+namespace {
+
+// The tile covers x and z from 0 to 200 and heights from 0 to 50.
+constexpr float kTileSize = 200.0f;
+
+void BuildWorldObjects(World& world, const Options& options) {
+    SceneObject* sun = world.CreateObject("Sun");
+    sun->transform().SetRotation(MathUtil::Euler(50.0f, 30.0f, 0.0f));
+    sun->AddComponent<Light>();
+
+    auto* chunk = world.CreateObject("TerrainChunk")->AddComponent<TerrainChunk>();
+    chunk->seed = options.terrainSeed;
+    for (const char* name : {"grass", "desert", "snow"}) {
+        TerrainLayer layer;
+        layer.name = name;
+        layer.textureId = static_cast<int>(chunk->layers.size());
+        chunk->layers.push_back(layer);
+    }
+
+    // A floor under the tile reaching well beyond its edges: whatever falls off the ground meets it.
+    SceneObject* deadLine = world.CreateObject("DeadLine");
+    deadLine->tag = "DeadLine";
+    deadLine->transform().SetPosition({kTileSize / 2, -30.0f, kTileSize / 2});
+    deadLine->AddComponent<BoxCollider>()->size = {kTileSize * 3, 10.0f, kTileSize * 3};
+}
+
+SceneObject* BuildOverviewCamera(World& world) {
+    SceneObject* cam = world.CreateObject("BeginCamera");
+    cam->transform().SetPosition({kTileSize / 2, 120.0f, -60.0f});
+    cam->transform().LookAt({kTileSize / 2, 0.0f, kTileSize / 2});
+    Camera* camera = cam->AddComponent<Camera>();
+    camera->isMain = true;
+    camera->depth = -1.0f;  // a vehicle's chase camera wins while both exist
+    return cam;
+}
+
+Game* BuildGame(World& world, const BattleHud& hud) {
+    Game* game = world.CreateObject("Game")->AddComponent<Game>();
+    game->FPS_Text = hud.fps;
+    game->score_text = hud.score;
+    game->item_score_1 = hud.team0Score;
+    game->item_score_2 = hud.team1Score;
+    hud.home->onClick.AddListener(game, &Game::BackHome);
+    return game;
+}
+
+void BuildSpawner(World& world, const BattleHud& hud, const VehicleTemplates& templates,
+                  SceneObject* beginCam) {
+    PlayerManager* pm = world.CreateObject("PlayerManager")->AddComponent<PlayerManager>();
+    pm->joystick = hud.joystick;
+    pm->hp_img = hud.health;
+    for (Transform* c : hud.crosshairs)
+        pm->crosshairs.emplace_back(c);
+    pm->power_slider = hud.power;
+    pm->openFire = hud.fire;
+    for (SceneObject* t : templates.player)
+        pm->player.emplace_back(t);
+    for (SceneObject* t : templates.cannons)
+        pm->cannons.emplace_back(t);
+    for (SceneObject* t : templates.tanks)
+        pm->tanks.emplace_back(t);
+    for (SceneObject* t : templates.mans)
+        pm->mans.emplace_back(t);
+    pm->canvasPrefab = &templates.canvasPrefab->transform();
+    pm->chooseCarPannel = hud.choicePanel;
+    pm->beginCam = beginCam;
+    for (int kind = 0; kind < 3; ++kind) {
+        const Ref<PlayerManager> spawner(pm);
+        hud.choose[static_cast<std::size_t>(kind)]->onClick.AddListener(
+            pm, std::function<void()>([spawner, kind] { spawner->JoinMatch(kind); }));
+    }
+}
+
+}  // namespace
+
+void Build(World& world) {
+    Build(world, Options{});
+}
+
+void Build(World& world, const Options& options) {
+    BuildWorldObjects(world, options);
+    SceneObject* beginCam = BuildOverviewCamera(world);
+    const VehicleTemplates templates = BuildVehicleTemplates(world);
+    const BattleHud hud = BuildBattleHud(world);
+    BuildGame(world, hud);
+    BuildSpawner(world, hud, templates, beginCam);
+}
+
+}  // namespace BattleScene
