@@ -395,6 +395,7 @@ void PhysicsScene::Follow(PhysicsBody& body, bool beforeStep) {
         if (!body.kinematic)
             rb->setInterpolationWorldTransform(pose);
         rb->activate(true);
+        dynamics_->updateSingleAabb(rb);
     }
 
     // Child colliders on nodes that turn or move within the body (a gun, a turret).
@@ -411,6 +412,7 @@ void PhysicsScene::Follow(PhysicsBody& body, bool beforeStep) {
         body.childRotations[i] = relRot;
         body.compound->updateChildTransform(static_cast<int>(i),
                                             ToBt(relPos + relRot * body.offsets[i], relRot));
+        dynamics_->updateSingleAabb(rb);
     }
 
     if (beforeStep) {
