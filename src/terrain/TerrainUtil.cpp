@@ -52,10 +52,10 @@ std::string DecimalText(float value) {
     return std::string(text, end);
 }
 
-// The terrain's colliders and meshes see the new heights before the next query.
+// The write marks its rectangle; the terrain's collider and meshes catch up with it before the next
+// physics step or query and the next frame, once for all the brushes of a crater.
 void Write(TerrainData& data, int xBase, int yBase, const Grid<float>& heights) {
     data.SetHeights(xBase, yBase, heights);
-    data.SyncHeightmap();
 }
 
 }  // namespace

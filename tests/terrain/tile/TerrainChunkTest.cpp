@@ -163,6 +163,16 @@ TEST_F(TileScene, IsGroundOnTheTerrainLayerWithBrushesAndACollider) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(above, {0, -1, 0}, hit, Physics::kInfinity, Layers::Mask({"Terrain"})));
     EXPECT_NEAR(hit.point.y, t->SampleHeight(above), 1e-2);
+
+    // The next ray sees a crater dug by the brushes: the sink lowers the four samples around the
+    // point by 3 units, the smoothing then reshapes the pit.
+    const float before = hit.point.y;
+    TerrainUtil::Sink(*t, above, 3, 3);
+    ASSERT_TRUE(Physics::Raycast(above, {0, -1, 0}, hit, Physics::kInfinity, Layers::Mask({"Terrain"})));
+    EXPECT_NEAR(hit.point.y, before - 3.0f, 1e-2);
+    TerrainUtil::Smooth(*t, above, 1, 3);
+    ASSERT_TRUE(Physics::Raycast(above, {0, -1, 0}, hit, Physics::kInfinity, Layers::Mask({"Terrain"})));
+    EXPECT_NEAR(hit.point.y, t->SampleHeight(above), 1e-2);
 }
 
 TEST_F(TileScene, WearsTheGroundLayerOfTheChosenMap) {
