@@ -16,6 +16,10 @@ class World;
 // `terrainData` is left empty.
 class TerrainCollider final : public Cloneable<TerrainCollider, Collider> {
 public:
+    TerrainCollider() = default;
+    // A copy reads the same data but keeps its own record of changes.
+    TerrainCollider(const TerrainCollider& other) : Cloneable(other), terrainData(other.terrainData) {}
+
     std::shared_ptr<TerrainData> terrainData;
 
     // Room kept below min(lowest sample, 0) and above max(highest sample, 1), in normalised height.
@@ -40,6 +44,5 @@ private:
     mutable float builtMin_ = 0.0f;
     mutable float builtMax_ = 0.0f;
     mutable const TerrainData* builtData_ = nullptr;
-    NotCopied<TerrainChanges> changesLink_;
     std::shared_ptr<TerrainChanges> changes_;
 };

@@ -17,6 +17,12 @@ TEST_F(ContactTest, ABeginningContactIsReportedOnceToBothObjects) {
     auto* hull = shell->AddComponent<BoxCollider>();
     auto* crateLog = crate->AddComponent<ContactLog>();
 
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, hull);
+    EXPECT_EQ(hit.gameObject, shell);
+    EXPECT_EQ(hit.rigidbody, body);
+
     Seconds(3.0f);  // lands, bounces a little, rests
     ASSERT_EQ(crateLog->collisions.size(), 1u);
     ASSERT_EQ(floorLog->collisions.size(), 1u);
@@ -25,7 +31,7 @@ TEST_F(ContactTest, ABeginningContactIsReportedOnceToBothObjects) {
     EXPECT_EQ(seenByCrate.collider, floor->GetComponent<BoxCollider>());
     EXPECT_EQ(seenByCrate.rigidbody, nullptr);
     EXPECT_NEAR(seenByCrate.normal.y, 1.0f, 1e-3f);
-    EXPECT_NEAR(seenByCrate.point.y, 0.0f, 0.15f);  // it may sink in by one step's fall
+    EXPECT_NEAR(seenByCrate.point.y, 0.0f, 0.15f);     // it may sink in by one step's fall
     EXPECT_LT(seenByCrate.relativeVelocity.y, -5.0f);  // it was falling at about 7 units/s
     const Collision& seenByFloor = floorLog->collisions[0];
     EXPECT_EQ(seenByFloor.gameObject, crate);

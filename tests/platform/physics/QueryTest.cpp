@@ -24,14 +24,16 @@ TEST_F(QueryTest, ARayStopsAtItsLengthAndSeesOnlyMaskedLayers) {
     };
     const unsigned enemy = 1u << Layers::Enemy;
     const unsigned def = 1u << Layers::Default;
-    for (Case c : {Case{Physics::kInfinity, Physics::kAllLayers, near, 5.0f}, Case{4.9f, Physics::kAllLayers, nullptr, 0},
-                   Case{5.1f, def, near, 5.0f}, Case{Physics::kInfinity, enemy, far, 10.0f},
-                   Case{9.9f, enemy, nullptr, 0}, Case{Physics::kInfinity, 1u << Layers::Player, nullptr, 0}}) {
+    for (Case c : {Case{Physics::kInfinity, Physics::kAllLayers, near, 5.0f},
+                   Case{4.9f, Physics::kAllLayers, nullptr, 0}, Case{5.1f, def, near, 5.0f},
+                   Case{Physics::kInfinity, enemy, far, 10.0f}, Case{9.9f, enemy, nullptr, 0},
+                   Case{Physics::kInfinity, 1u << Layers::Player, nullptr, 0}}) {
         SCOPED_TRACE(testing::Message() << "max " << c.maxDistance << " mask " << c.mask);
         RaycastHit hit;
         bool found = Physics::Raycast({0, 0, 0}, {2, 0, 0}, hit, c.maxDistance, c.mask);
         ASSERT_EQ(found, c.expected != nullptr);
-        if (!found) continue;
+        if (!found)
+            continue;
         EXPECT_EQ(hit.gameObject, c.expected);
         EXPECT_EQ(hit.collider, c.expected->GetComponent<BoxCollider>());
         EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
@@ -71,7 +73,8 @@ TEST_F(QueryTest, OverlapListsTouchingCollidersInCreationOrder) {
 
     auto colliders = [](std::initializer_list<SceneObject*> objects) {
         std::vector<Collider*> out;
-        for (SceneObject* o : objects) out.push_back(o->GetComponent<Collider>());
+        for (SceneObject* o : objects)
+            out.push_back(o->GetComponent<Collider>());
         return out;
     };
     EXPECT_EQ(Physics::OverlapSphere({-30, 0, 0}, 2.0f), colliders({c, a, b, enemy}));
