@@ -89,22 +89,24 @@ void Robot::CountAngleAndPower(const glm::vec3& target) {
     const glm::vec3 m = muzzle->position();
     const float g = std::fabs(Physics::instance()->gravity().y);
     YThanAim = Random::Range(1.0f, 5.0f);
-    float rise = 0.0f;
-    float fall = 0.0f;
+    velocity = LobVelocity(m, target, YThanAim, g);
+    need_power = glm::length(velocity);
+    beginGunTurn = true;
+    axisY = GetGunShootFx().y > MathUtil::Normalized(velocity).y ? -1.0f : 1.0f;
+}
+
+glm::vec3 Robot::LobVelocity(const glm::vec3& m, const glm::vec3& target, float apex, float g) {
+    float rise = apex;
+    float fall = apex;
     if (target.y > m.y) {
-        rise = target.y + YThanAim - m.y;
-        fall = YThanAim;
+        rise = target.y + apex - m.y;
     } else {
-        rise = YThanAim;
-        fall = m.y + YThanAim - target.y;
+        fall = m.y + apex - target.y;
     }
     const float tUp = std::sqrt(2.0f * rise / g);
     const float tDown = std::sqrt(2.0f * fall / g);
     const float t = tUp + tDown;
-    velocity = {(target.x - m.x) / t, g * tUp, (target.z - m.z) / t};
-    need_power = glm::length(velocity);
-    beginGunTurn = true;
-    axisY = GetGunShootFx().y > MathUtil::Normalized(velocity).y ? -1.0f : 1.0f;
+    return {(target.x - m.x) / t, g * tUp, (target.z - m.z) / t};
 }
 
 void Robot::CountAngle(const glm::vec3& target) {

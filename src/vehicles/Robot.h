@@ -19,6 +19,10 @@ public:
     // forward-backward line.
     static constexpr float kTurnInput = 10.0f;
 
+    // The launch velocity of a lob from `muzzle` to `target` whose apex lies `apex` above the
+    // higher of the two, under gravity of magnitude `g`.
+    static glm::vec3 LobVelocity(const glm::vec3& muzzle, const glm::vec3& target, float apex, float g);
+
     const glm::vec3& GetAim() const { return aim; }
     bool FoundEnemy() const { return findEnemy; }
     float GetNeedPower() const { return need_power; }

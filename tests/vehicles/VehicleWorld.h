@@ -16,6 +16,9 @@
 #include "platform/input/InputSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "vehicles/Car.h"
 #include "widgets/AudioManager.h"
 
@@ -60,6 +63,17 @@ protected:
         T* car = o->GetComponent<T>();
         car->InitCanvas(&label->transform(), name, team);
         return car;
+    }
+
+    // A crosshair image two levels below a screen canvas of 1920 x 1080 units.
+    Transform* Crosshair() {
+        RectTransform* canvas = RectTransform::Create(world, "Screen");
+        canvas->gameObject().AddComponent<Canvas>();
+        RectTransform* panel = RectTransform::Create(world, "Crosshairs", &canvas->transform());
+        RectTransform* mark = RectTransform::Create(world, "Crosshair", &panel->transform());
+        RectTransform* dot = RectTransform::Create(world, "Dot", &mark->transform());
+        dot->gameObject().AddComponent<Image>();
+        return &mark->transform();
     }
 
     // A sound registry whose clips last 10 s, so a sound once started still plays when read.
