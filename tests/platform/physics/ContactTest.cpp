@@ -164,3 +164,31 @@ TEST_F(ContactTest, BodiesLeaveWhenDestroyedDeactivatedOrDisabled) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PhysicsJoinTest, CopiesOfATemplateSimulateAloneAndEarlierObjectsAreFound) {
+    World world;
+    SceneObject* floor = world.CreateObject("floor");  // made before the simulation exists
+    floor->AddComponent<BoxCollider>()->size = {20, 1, 20};
+    SceneObject* shell = world.CreateTemplate("shell");
+    shell->AddComponent<SphereCollider>()->radius = 0.25f;
+    shell->AddComponent<Rigidbody>();
+
+    Physics physics;
+    world.AddSystem(&physics);
+    SceneObject* a = world.Instantiate(*shell, {0, 5, 0}, glm::quat(1, 0, 0, 0));
+    SceneObject* b = world.Instantiate(*shell, {3, 5, 0}, glm::quat(1, 0, 0, 0));
+    b->GetComponent<Rigidbody>()->SetVelocity({0, 5, 0});
+    for (int i = 0; i < 100; ++i)
+        world.Step(0.02f);
+
+    EXPECT_EQ(physics.bodyCount(), 3u);  // the template takes no part
+    EXPECT_NEAR(a->transform().position().y, 0.75f, 0.05f);
+    EXPECT_NEAR(b->transform().position().y, 0.75f, 0.05f);
+    EXPECT_NEAR(b->transform().position().x, 3.0f, 0.05f);
+    EXPECT_FALSE(shell->GetComponent<Rigidbody>()->isSimulated());
+    world.RemoveSystem(&physics);
+}
+
+}  // namespace
