@@ -43,10 +43,11 @@ void TerrainChunk::CreateTerrain() {
     std::vector<TerrainLayer> ground;
     if (mapNum >= 0 && mapNum < static_cast<int>(layers.size())) {
         ground.push_back(layers[static_cast<std::size_t>(mapNum)]);
-    } else {
+    } else if (!layers.empty()) {
         Log::Write("TerrainChunk: no ground layer for map " + std::to_string(mapNum) + ", using layer 0");
-        if (!layers.empty())
-            ground.push_back(layers.front());
+        ground.push_back(layers.front());
+    } else {
+        Log::Write("TerrainChunk: no ground layers at all, the tile stays untextured");
     }
     data->SetTerrainLayers(std::move(ground));
 

@@ -17,9 +17,11 @@ class Terrain;
 // Builds the battle ground when the scene starts: one 200 × 200 tile, 50 units high, of
 // 128 × 128 noise heights, wearing the chosen map's ground layer and 50 trees, on the layer
 // "Terrain" with the tag "Ground" and the height brushes attached.
+// It builds as it wakes, so its fields must be set in the scene builder or template it comes from.
+// Reads the map number from DataManager's instance, which must exist.
 class TerrainChunk : public Cloneable<TerrainChunk> {
 public:
-    // The ground layer of each map number; a number with no entry falls back to entry 0.
+    // The ground layer of each map number; a number with no entry falls back to entry 0 (logged).
     std::vector<TerrainLayer> layers;
     // The tree models to plant; with none, the tile stays bare.
     std::vector<Ref<SceneObject>> treesPrefab;

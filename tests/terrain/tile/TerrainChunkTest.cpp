@@ -192,6 +192,11 @@ TEST_F(TileScene, WearsTheGroundLayerOfTheChosenMap) {
         EXPECT_EQ(Log::Contains("no ground layer for map " + std::to_string(c.mapNum)), c.logged)
             << "map " << c.mapNum;
     }
+    Log::Clear();
+    Terrain* bare = Generate(0, [](TerrainChunk& chunk) { chunk.layers.clear(); });
+    ASSERT_NE(bare, nullptr);
+    EXPECT_TRUE(bare->terrainData->terrainLayers().empty());
+    EXPECT_TRUE(Log::Contains("no ground layers at all"));
 }
 
 }  // namespace
