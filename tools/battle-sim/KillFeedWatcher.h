@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Ref.h"
+
+class SceneObject;
+
+// One row of the kill feed as the screen shows it.
+struct KillRecord {
+    std::string killer;
+    std::string victim;
+    int type = 0;  // 1 direct hit, 2 explosion
+    int killerTeam = 0;
+    int victimTeam = 0;
+    float time = 0.0f;
+};
+
+// Reads new rows off the kill feed late in every frame, before a scene load can take them away:
+// names from the row's two labels, teams from their colours, the hit kind from the row's template.
+class KillFeedWatcher : public EngineSystem {
+public:
+    std::function<void(const KillRecord&)> onKill;
+
+    void Render(World& world) override;
+    const std::vector<KillRecord>& kills() const { return kills_; }
+    int KillsOf(int team) const;
+
+private:
+    std::vector<Ref<SceneObject>> seen_;
+    std::vector<KillRecord> kills_;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What one headless battle is played with.
+struct SimOptions {
+    int players = 20;
+    std::vector<int> robotKinds{0, 1, 2};
+    // Seeds the shared random generator and the ground; unset, both follow the clock.
+    std::optional<std::uint32_t> seed;
+    // Game seconds.
+    float timeLimit = 900.0f;
+    // The kind an autopilot player joins with; unset, robots fight alone.
+    std::optional<int> autopilot;
+};
+
+// Reads --players N, --robot-kinds 0,1,2, --seed S, --time-limit SECONDS, --autopilot KIND.
+// On a fault returns nothing and says why in `error`.
+std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, std::string& error);

@@ -1,0 +1,38 @@
+// Plays one battle without a window and prints the kill feed and the outcome.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "BattleSim.h"
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto options = ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::fprintf(stderr, "battle-sim: %s\n", error.c_str());
+        std::fprintf(
+            stderr,
+            "usage: battle-sim [--players N] [--robot-kinds 0,1,2] [--seed S] [--time-limit SECONDS] "
+            "[--autopilot KIND]\n");
+        return 2;
+    }
+    BattleSim sim(*options);
+    sim.feed().onKill = [](const KillRecord& k) {
+        std::printf("%8.2f  %s (team %d) -> %s (team %d)  %s\n", k.time, k.killer.c_str(), k.killerTeam,
+                    k.victim.c_str(), k.victimTeam, k.type == 1 ? "direct hit" : "explosion");
+        std::fflush(stdout);
+    };
+    const BattleOutcome o = sim.Run();
+    std::printf("game time: %.2f s\n", o.gameTime);
+    std::printf("kills: team 0 %d, team 1 %d\n", o.kills[0], o.kills[1]);
+    if (o.endedByTarget) {
+        std::printf("outcome: team %d reached the kill target (%s)\n", o.isWin ? 0 : 1,
+                    o.isWin ? "win" : "loss");
+    } else {
+        std::printf("outcome: time limit reached\n");
+    }
+    if (options->autopilot)
+        std::printf("player score: %d\n", o.score);
+    std::printf("frames per wall-clock second: %.0f\n", o.wallSeconds > 0 ? o.frames / o.wallSeconds : 0.0);
+    return o.endedByTarget ? 0 : 1;
+}
