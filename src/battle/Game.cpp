@@ -40,6 +40,8 @@ void Game::Start() {
 
 void Game::Update() {
     m_time += (Time::unscaledDeltaTime() - m_time) * 0.1f;
+    // In the result scene's first frame the controller still runs, but its label went with the battle.
+    if (!FPS_Text) return;
     FPS_Text->text = "FPS:" + std::to_string(static_cast<long long>(std::ceil(1.0f / m_time)));
 }
 

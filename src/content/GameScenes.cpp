@@ -2,6 +2,7 @@
 
 #include "content/BattleScene.h"
 #include "content/MenuScene.h"
+#include "content/ResultScene.h"
 #include "platform/core/World.h"
 
 namespace GameScenes {
@@ -9,6 +10,7 @@ namespace GameScenes {
 void RegisterAll(World& world) {
     world.RegisterScene(Menu, MenuScene::Build);
     world.RegisterScene(Battle, [](World& w) { BattleScene::Build(w); });
+    world.RegisterScene(Result, ResultScene::Build);
 }
 
 }  // namespace GameScenes

@@ -1,0 +1,57 @@
+#include "battle/GameOver.h"
+
+#include "ads/AdManager.h"
+#include "battle/DataManager.h"
+#include "battle/Game.h"
+#include "platform/core/World.h"
+#include "widgets/AudioManager.h"
+
+namespace {
+const glm::vec4 kGreen{0, 1, 0, 1};
+const glm::vec4 kRed{1, 0, 0, 1};
+
+void Play(const std::string& name) {
+    if (AudioManager::instance)
+        AudioManager::instance->Play(name);
+}
+}  // namespace
+
+void GameOver::Start() {
+    Game& game = *Game::instance;
+    if (game.isWin) {
+        Play("win");
+        title->text = "WIN";
+        title->color = kGreen;
+    } else {
+        Play("lose");
+        title->text = "LOSE";
+        title->color = kRed;
+    }
+    score->text = "score:" + std::to_string(game.GetScore());
+    CountData();
+    world().Destroy(&game.gameObject());
+    if (AdManager::instance)
+        AdManager::instance->showBannerAd();
+}
+
+void GameOver::CountData() {
+    DataManager::instance->robotCanTypes = {0, 1, 2};
+    DataManager::instance->SetMaxScore(Game::instance->GetScore());
+}
+
+void GameOver::BackHome() {
+    Leave(0);
+}
+
+void GameOver::ReStart() {
+    Leave(1);
+}
+
+void GameOver::Leave(int scene) {
+    if (AudioManager::instance)
+        AudioManager::instance->Stop("bgm1");
+    Play("click1");
+    world().LoadScene(scene);
+    if (AdManager::instance)
+        AdManager::instance->ShowInterstitialAd();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Text.h"
+
+// The result screen: win or loss, the personal score, the high score, and the ways on.
+class GameOver : public Cloneable<GameOver> {
+public:
+    Ref<Text> title;
+    Ref<Text> score;
+    Ref<Text> killnum;
+
+    void BackHome();
+    void ReStart();
+
+    void Start() override;
+
+private:
+    void CountData();
+    void Leave(int scene);
+};

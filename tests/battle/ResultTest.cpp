@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "battle/DataManager.h"
+#include "battle/Game.h"
+#include "battle/GameOver.h"
+#include "content/GameScenes.h"
+#include "platform/core/IntStore.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+// A stand-in battle holding only the match controller and its labels.
+void BuildBareBattle(World& w) {
+    auto* game = w.CreateObject("Game")->AddComponent<Game>();
+    game->FPS_Text = w.CreateObject("fps")->AddComponent<Text>();
+    game->score_text = w.CreateObject("score")->AddComponent<Text>();
+}
+
+class ResultTest : public ::testing::Test {
+protected:
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("result-test-" + std::to_string(::getpid()));
+    World world;
+
+    void SetUp() override {
+        Log::SetEcho(false);
+        std::filesystem::remove_all(folder);
+        IntStore::SetFolder(folder);
+        GameScenes::RegisterAll(world);
+        world.RegisterScene(GameScenes::Battle, BuildBareBattle);
+        world.LoadSceneNow(GameScenes::Menu);
+        world.Step(0.01f);
+    }
+    void TearDown() override {
+        IntStore::SetFolder({});
+        std::filesystem::remove_all(folder);
+    }
+    // Plays a battle that ends with `won` and a personal score of `score`, then opens the result.
+    GameOver& Finish(bool won, int score) {
+        world.LoadScene(GameScenes::Battle);
+        world.Step(0.01f);
+        world.Step(0.01f);
+        Game::instance->AddScore(score);
+        Game::instance->GameOver(won);
+        world.Step(0.01f);  // the result scene is built after this frame
+        world.Step(0.01f);  // and starts in the next one
+        return *world.FindObjectOfType<GameOver>();
+    }
+};
+
+TEST_F(ResultTest, LossShowsLoseInRedAndKeepsTheHighScore) {
+    DataManager::instance->SetMaxScore(40);
+    GameOver& result = Finish(false, -20);
+    EXPECT_EQ(result.title->text, "LOSE");
+    EXPECT_EQ(result.title->color, glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(result.score->text, "score:-20");
+    EXPECT_EQ(DataManager::instance->GetMaxScore(), 40);
+    EXPECT_FALSE(Game::instance);  // the controller is gone once read
+}
+
+TEST_F(ResultTest, WinShowsWinInGreenAndRecordsABetterScore) {
+    GameOver& result = Finish(true, 30);
+    EXPECT_EQ(result.title->text, "WIN");
+    EXPECT_EQ(result.title->color, glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(result.score->text, "score:30");
+    EXPECT_EQ(result.killnum->text, "再接再厉！");  // scene data, never written
+    IntStore::SetFolder(folder);                    // as on the next launch
+    EXPECT_EQ(DataManager::instance->GetMaxScore(), 30);
+}
+
+TEST_F(ResultTest, ResultResetsRobotKindsAndRestartKeepsMapAndCount) {
+    DataManager::instance->robotCanTypes = {2};
+    DataManager::instance->mapNum = 1;
+    DataManager::instance->playerNum = 6;
+    GameOver& result = Finish(true, 0);
+    EXPECT_EQ(DataManager::instance->robotCanTypes, (std::vector<int>{0, 1, 2}));
+    result.ReStart();
+    world.Step(0.01f);
+    EXPECT_EQ(world.activeScene(), GameScenes::Battle);
+    EXPECT_EQ(DataManager::instance->mapNum, 1);
+    EXPECT_EQ(DataManager::instance->playerNum, 6);
+}
+
+TEST_F(ResultTest, HomeReturnsToTheMenu) {
+    Finish(false, 0).BackHome();
+    world.Step(0.01f);
+    EXPECT_EQ(world.activeScene(), GameScenes::Menu);
+}
+
+}  // namespace
