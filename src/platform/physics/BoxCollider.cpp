@@ -10,6 +10,6 @@ Collider::Shape BoxCollider::CreateShape(const glm::vec3& scale, bool) const {
     return {std::make_unique<btBoxShape>(BulletMath::ToBt(half)), center * scale};
 }
 
-std::vector<float> BoxCollider::ShapeKey(const glm::vec3& scale) const {
-    return {center.x, center.y, center.z, size.x, size.y, size.z, scale.x, scale.y, scale.z};
+Collider::ShapeKey BoxCollider::ShapeKeyOf(const glm::vec3& scale) const {
+    return ShapeKey{center.x, center.y, center.z, size.x, size.y, size.z, scale.x, scale.y, scale.z};
 }

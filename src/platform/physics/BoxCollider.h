@@ -9,5 +9,5 @@ public:
     glm::vec3 size{1.0f};
 
     Shape CreateShape(const glm::vec3& scale, bool onMovingBody) const override;
-    std::vector<float> ShapeKey(const glm::vec3& scale) const override;
+    ShapeKey ShapeKeyOf(const glm::vec3& scale) const override;
 };

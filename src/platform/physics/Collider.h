@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -38,7 +39,8 @@ public:
     // `scale` is the object's world scale; `onMovingBody` when it joins a rigid body.
     virtual Shape CreateShape(const glm::vec3& scale, bool onMovingBody) const = 0;
     // The values the shape is built from; a change rebuilds the shape at the next sync.
-    virtual std::vector<float> ShapeKey(const glm::vec3& scale) const = 0;
+    using ShapeKey = std::array<float, 10>;
+    virtual ShapeKey ShapeKeyOf(const glm::vec3& scale) const = 0;
     // False while the collider has nothing to build from (an empty mesh, no terrain data).
     virtual bool HasShape() const { return true; }
 
@@ -48,4 +50,7 @@ private:
     NotCopied<Physics> physics_;
     NotCopied<PhysicsBody> body_;
     std::uint64_t order_ = 0;  // registration order, for stable query results
+    // Where the current sync wants it: in the body of `wantedOwner_`, or standing alone.
+    NotCopied<Rigidbody> wantedOwner_;
+    bool wantedAlone_ = false;
 };

@@ -49,6 +49,6 @@ Collider::Shape MeshCollider::CreateShape(const glm::vec3& scale, bool onMovingB
     return {std::make_unique<OwnedMeshShape>(std::move(mesh)), glm::vec3(0.0f)};
 }
 
-std::vector<float> MeshCollider::ShapeKey(const glm::vec3& scale) const {
-    return {static_cast<float>(meshVersion_), convex ? 1.0f : 0.0f, scale.x, scale.y, scale.z};
+Collider::ShapeKey MeshCollider::ShapeKeyOf(const glm::vec3& scale) const {
+    return ShapeKey{static_cast<float>(meshVersion_), convex ? 1.0f : 0.0f, scale.x, scale.y, scale.z};
 }

@@ -20,7 +20,7 @@ public:
     const std::vector<std::uint32_t>& indices() const { return indices_; }
 
     Shape CreateShape(const glm::vec3& scale, bool onMovingBody) const override;
-    std::vector<float> ShapeKey(const glm::vec3& scale) const override;
+    ShapeKey ShapeKeyOf(const glm::vec3& scale) const override;
     bool HasShape() const override;
 
 private:

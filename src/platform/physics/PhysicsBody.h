@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -20,8 +21,8 @@ struct PhysicsBody {
     Collider* single = nullptr;      // that collider
     SceneObject* object = nullptr;   // whose pose the body follows
     std::vector<Collider*> colliders;
-    std::vector<std::vector<float>> keys;  // each collider's shape key when built
-    std::vector<glm::vec3> offsets;        // each shape's origin in its collider's frame
+    std::vector<std::array<float, 10>> keys;  // each collider's shape key when built
+    std::vector<glm::vec3> offsets;           // each shape's origin in its collider's frame
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::unique_ptr<btCompoundShape> compound;  // null when the body uses its one shape directly
     std::unique_ptr<btCollisionObject> co;

@@ -78,6 +78,8 @@ void PhysicsScene::Register(Collider& collider) {
     collider.physics_.reset(&owner_);
     collider.order_ = nextOrder_++;
     colliders_.push_back(&collider);
+    if (auto* t = dynamic_cast<TerrainCollider*>(&collider))
+        terrains_.push_back(t);
 }
 
 void PhysicsScene::Unregister(Collider& collider) {
@@ -89,6 +91,7 @@ void PhysicsScene::Unregister(Collider& collider) {
         t->changes_.reset();
     collider.physics_.reset();
     std::erase(colliders_, &collider);
+    std::erase(terrains_, &collider);
 }
 
 void PhysicsScene::Register(Rigidbody& rigidbody) {
@@ -96,6 +99,7 @@ void PhysicsScene::Register(Rigidbody& rigidbody) {
         return;
     rigidbody.physics_.reset(&owner_);
     rigidbodies_.push_back(&rigidbody);
+    rigidbodyOn_.emplace(&rigidbody.gameObject(), &rigidbody);
 }
 
 void PhysicsScene::Unregister(Rigidbody& rigidbody) {
@@ -105,6 +109,9 @@ void PhysicsScene::Unregister(Rigidbody& rigidbody) {
         DestroyBody(rigidbody.body_.get());
     rigidbody.physics_.reset();
     std::erase(rigidbodies_, &rigidbody);
+    if (auto it = rigidbodyOn_.find(&rigidbody.gameObject());
+        it != rigidbodyOn_.end() && it->second == &rigidbody)
+        rigidbodyOn_.erase(it);
 }
 
 // Components that woke before this simulation joined their world.
@@ -130,9 +137,9 @@ bool PhysicsScene::Live(const Rigidbody& rigidbody) const {
 
 Rigidbody* PhysicsScene::OwnerOf(const Collider& collider) const {
     for (Transform* t = &collider.transform(); t; t = t->parent()) {
-        if (auto* r = t->gameObject().GetComponent<Rigidbody>();
-            r && r->physics_.get() == &owner_ && Live(*r))
-            return r;
+        auto it = rigidbodyOn_.find(&t->gameObject());
+        if (it != rigidbodyOn_.end() && Live(*it->second))
+            return it->second;
     }
     return nullptr;
 }
@@ -140,43 +147,45 @@ Rigidbody* PhysicsScene::OwnerOf(const Collider& collider) const {
 void PhysicsScene::Sync(bool beforeStep) {
     if (!scanned_)
         Scan();
-    for (Collider* c : std::vector<Collider*>(colliders_)) {
-        if (auto* t = dynamic_cast<TerrainCollider*>(c); t && t->body_)
+    for (TerrainCollider* t : std::vector<TerrainCollider*>(terrains_))
+        if (t->body_)
             RefreshTerrain(*t);
-    }
 
-    std::unordered_map<Rigidbody*, std::vector<Collider*>> wanted;
-    std::unordered_set<Collider*> alone;
+    // Where every collider belongs now.
     for (Rigidbody* r : rigidbodies_)
-        if (Live(*r))
-            wanted[r];
+        r->wantedColliders_ = Live(*r) ? 0 : -1;
     for (Collider* c : colliders_) {
+        c->wantedOwner_.reset();
+        c->wantedAlone_ = false;
         if (!c->isActiveAndEnabled() || !c->HasShape())
             continue;
-        Rigidbody* owner = c->isTrigger ? nullptr : OwnerOf(*c);
-        if (owner) {
-            wanted[owner].push_back(c);
+        if (Rigidbody* owner = c->isTrigger ? nullptr : OwnerOf(*c)) {
+            c->wantedOwner_.reset(owner);
+            ++owner->wantedColliders_;
         } else {
-            alone.insert(c);
+            c->wantedAlone_ = true;
         }
     }
 
     for (Rigidbody* r : rigidbodies_) {
-        auto it = wanted.find(r);
-        if (it == wanted.end()) {
+        if (r->wantedColliders_ < 0) {
             if (r->body_)
                 DestroyBody(r->body_.get());
-        } else if (!r->body_ || NeedsRebuild(*r->body_.get(), r, it->second)) {
-            BuildRigidBody(*r, it->second);
+        } else if (!r->body_ || NeedsRebuild(*r->body_.get())) {
+            std::vector<Collider*> mine;
+            for (Collider* c : colliders_)
+                if (c->wantedOwner_.get() == r)
+                    mine.push_back(c);
+            BuildRigidBody(*r, mine);
         }
     }
     for (Collider* c : colliders_) {
         PhysicsBody* body = c->body_.get();
         bool own = body && body->single == c;
-        if (!alone.contains(c)) {
+        if (!c->wantedAlone_) {
             if (own)
                 DestroyBody(body);
-        } else if (!own || NeedsRebuild(*body, nullptr, {c})) {
+        } else if (!own || NeedsRebuild(*body)) {
             BuildStandalone(*c);
         }
     }
@@ -185,12 +194,15 @@ void PhysicsScene::Sync(bool beforeStep) {
         Follow(*body, beforeStep);
 }
 
-bool PhysicsScene::NeedsRebuild(const PhysicsBody& body, const Rigidbody* r,
-                                const std::vector<Collider*>& colliders) const {
-    if (body.colliders != colliders)
+bool PhysicsScene::NeedsRebuild(const PhysicsBody& body) const {
+    const Rigidbody* r = body.rigidbody;
+    if (r && static_cast<int>(body.colliders.size()) != r->wantedColliders_)
         return true;
-    for (std::size_t i = 0; i < colliders.size(); ++i) {
-        if (colliders[i]->ShapeKey(WorldScale(colliders[i]->transform())) != body.keys[i])
+    for (std::size_t i = 0; i < body.colliders.size(); ++i) {
+        const Collider* c = body.colliders[i];
+        if (r ? c->wantedOwner_.get() != r : !c->wantedAlone_)
+            return true;
+        if (c->ShapeKeyOf(WorldScale(c->transform())) != body.keys[i])
             return true;
     }
     if (!r)
@@ -212,7 +224,7 @@ void PhysicsScene::AddShape(PhysicsBody& body, Collider& collider, bool moving) 
     glm::vec3 scale = WorldScale(collider.transform());
     Collider::Shape built = collider.CreateShape(scale, moving);
     body.colliders.push_back(&collider);
-    body.keys.push_back(collider.ShapeKey(scale));
+    body.keys.push_back(collider.ShapeKeyOf(scale));
     body.offsets.push_back(built.offset);
     body.shapes.push_back(std::move(built.shape));
     collider.body_.reset(&body);

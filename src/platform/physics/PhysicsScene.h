@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@
 class Collider;
 class Physics;
 class Rigidbody;
+class SceneObject;
 class TerrainCollider;
 class World;
 
@@ -54,8 +56,7 @@ private:
     void Scan();
     bool Live(const Rigidbody& rigidbody) const;
     Rigidbody* OwnerOf(const Collider& collider) const;
-    bool NeedsRebuild(const PhysicsBody& body, const Rigidbody* rigidbody,
-                      const std::vector<Collider*>& colliders) const;
+    bool NeedsRebuild(const PhysicsBody& body) const;
     void BuildRigidBody(Rigidbody& rigidbody, const std::vector<Collider*>& colliders);
     void BuildStandalone(Collider& collider);
     void AddShape(PhysicsBody& body, Collider& collider, bool moving);
@@ -76,6 +77,8 @@ private:
     std::uint64_t nextOrder_ = 1;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> rigidbodies_;
+    std::vector<TerrainCollider*> terrains_;
+    std::unordered_map<const SceneObject*, Rigidbody*> rigidbodyOn_;
     std::map<std::uint64_t, std::unique_ptr<PhysicsBody>> bodies_;
     std::set<std::pair<std::uint64_t, std::uint64_t>> touching_;
 

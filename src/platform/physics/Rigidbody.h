@@ -64,4 +64,5 @@ private:
     glm::vec3 pendingImpulse_{0.0f};
     std::optional<glm::vec3> movePosition_;
     std::optional<glm::quat> moveRotation_;
+    int wantedColliders_ = -1;  // colliders the current sync gives it; -1 while it takes no part
 };

@@ -11,6 +11,6 @@ Collider::Shape SphereCollider::CreateShape(const glm::vec3& scale, bool) const 
     return {std::make_unique<btSphereShape>(r), center * scale};
 }
 
-std::vector<float> SphereCollider::ShapeKey(const glm::vec3& scale) const {
-    return {center.x, center.y, center.z, radius, scale.x, scale.y, scale.z};
+Collider::ShapeKey SphereCollider::ShapeKeyOf(const glm::vec3& scale) const {
+    return ShapeKey{center.x, center.y, center.z, radius, scale.x, scale.y, scale.z};
 }

@@ -46,8 +46,8 @@ Collider::Shape TerrainCollider::CreateShape(const glm::vec3&, bool) const {
             glm::vec3(size.x * 0.5f, (builtMin_ + builtMax_) * 0.5f * size.y, size.z * 0.5f)};
 }
 
-std::vector<float> TerrainCollider::ShapeKey(const glm::vec3&) const {
+Collider::ShapeKey TerrainCollider::ShapeKeyOf(const glm::vec3&) const {
     std::shared_ptr<TerrainData> d = data();
     glm::vec3 size = d->size();
-    return {static_cast<float>(d->heightmapResolution()), size.x, size.y, size.z};
+    return ShapeKey{static_cast<float>(d->heightmapResolution()), size.x, size.y, size.z};
 }

@@ -31,7 +31,7 @@ public:
                                             const std::string& name = "Terrain");
 
     Shape CreateShape(const glm::vec3& scale, bool onMovingBody) const override;
-    std::vector<float> ShapeKey(const glm::vec3& scale) const override;
+    ShapeKey ShapeKeyOf(const glm::vec3& scale) const override;
     bool HasShape() const override;
 
     // The data the shape reads (this collider's, or its object's Terrain's).
