@@ -6,6 +6,7 @@
 
 #include "battle/Game.h"
 #include "battle/PlayerManager.h"
+#include "content/AirdropContent.h"
 #include "content/BattleHud.h"
 #include "content/VehicleTemplates.h"
 #include "platform/camera/Camera.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "terrain/TerrainChunk.h"
+#include "widgets/PlayOnStart.h"
 
 namespace BattleScene {
 namespace {
@@ -109,6 +111,8 @@ void Build(World& world, const Options& options) {
     const BattleHud hud = BuildBattleHud(world);
     BuildGame(world, hud);
     BuildSpawner(world, hud, templates, beginCam);
+    AirdropContent::BuildPlane(world);
+    world.CreateObject("Music")->AddComponent<PlayOnStart>()->soundName = "bgm1";
 }
 
 }  // namespace BattleScene
