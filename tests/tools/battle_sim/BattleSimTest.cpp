@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BattleSim.h"
+#include "vehicles/Player.h"
+
+namespace {
+
+TEST(SimOptionsTest, FlagsAndFaults) {
+    std::string error;
+    auto o = ParseSimOptions(
+        {"--players", "6", "--robot-kinds", "2,0", "--seed", "9", "--time-limit", "30", "--autopilot", "1"},
+        error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->players, 6);
+    EXPECT_EQ(o->robotKinds, (std::vector<int>{2, 0}));
+    EXPECT_EQ(o->seed, 9u);
+    EXPECT_FLOAT_EQ(o->timeLimit, 30.0f);
+    EXPECT_EQ(o->autopilot, 1);
+
+    auto defaults = ParseSimOptions({}, error);
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->players, 20);
+    EXPECT_EQ(defaults->robotKinds, (std::vector<int>{0, 1, 2}));
+    EXPECT_FALSE(defaults->autopilot);
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"--players"},         {"--players", "x"},   {"--robot-kinds", "0,3"},
+        {"--time-limit", "0"}, {"--autopilot", "5"}, {"--speed", "2"},
+    };
+    for (const auto& args : bad) {
+        error.clear();
+        EXPECT_FALSE(ParseSimOptions(args, error)) << args[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+int TeamOfName(const std::string& name) {
+    return std::stoi(name.substr(4)) < 10 ? 0 : 1;
+}
+
+// Twenty robots: the battle ends by a team's twentieth kill well within 15 game-minutes, and
+// every kill reaches the feed with its names in their team colours.
+TEST(BattleSimTest, RobotBattlesReachTheKillTarget) {
+    int ended = 0;
+    for (std::uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        SimOptions options;
+        options.seed = seed;
+        BattleSim sim(options);
+        const BattleOutcome o = sim.Run();
+        if (!o.endedByTarget)
+            continue;
+        ++ended;
+        EXPECT_LE(o.gameTime, 900.0f);
+        EXPECT_EQ(std::max(o.kills[0], o.kills[1]), 20);
+        EXPECT_EQ(o.isWin, o.kills[0] == 20);
+        ASSERT_FALSE(sim.feed().kills().empty());
+        for (const KillRecord& k : sim.feed().kills()) {
+            EXPECT_EQ(k.killerTeam, TeamOfName(k.killer)) << k.killer;
+            EXPECT_EQ(k.victimTeam, TeamOfName(k.victim)) << k.victim;
+            EXPECT_TRUE(k.type == 1 || k.type == 2);
+        }
+    }
+    EXPECT_GE(ended, 2);
+}
+
+TEST(BattleSimTest, TheTimeLimitStopsABattleThatCannotEnd) {
+    SimOptions options;
+    options.players = 2;
+    options.robotKinds = {};
+    options.timeLimit = 3.0f;
+    BattleSim sim(options);
+    const BattleOutcome o = sim.Run();
+    EXPECT_FALSE(o.endedByTarget);
+    EXPECT_NEAR(o.gameTime, 3.0f, 2 * BattleSim::kFrame);
+    EXPECT_TRUE(sim.feed().kills().empty());
+}
+
+TEST(BattleSimTest, AutopilotJoinsThroughThePanelAndFiresThroughTheButton) {
+    for (int kind : {0, 1, 2}) {
+        SCOPED_TRACE(kind);
+        SimOptions options;
+        options.seed = 4;
+        options.players = 4;
+        options.autopilot = kind;
+        options.timeLimit = 20.0f;
+        BattleSim sim(options);
+        bool fired = false;
+        Player* player = nullptr;
+        while (sim.Step()) {
+            player = sim.world().FindObjectOfType<Player>();
+            if (player && player->IsAutoFire())
+                fired = true;
+        }
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(player->type, kind);
+        EXPECT_TRUE(fired);
+    }
+}
+
+}  // namespace
