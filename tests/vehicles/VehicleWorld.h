@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,7 +56,7 @@ protected:
 
     // A robot as the spawner makes one: placed, on its team's layer, labelled and named.
     template <class T = Car>
-    T* Robot(SceneObject* templ, const glm::vec3& at, int team, const std::string& name, float yaw = 0.0f) {
+    T* Spawn(SceneObject* templ, const glm::vec3& at, int team, const std::string& name, float yaw = 0.0f) {
         SceneObject* o = world.Instantiate(*templ, at, glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)));
         o->layer = team == 0 ? Layers::Player : Layers::Enemy;
         SceneObject* label = world.Instantiate(*templates.canvasPrefab, &o->transform());
@@ -90,6 +91,10 @@ protected:
     }
     // The registry's sounds playing now.
     std::vector<std::string> Playing() const;
+    bool IsPlaying(const std::string& name) const {
+        const std::vector<std::string> now = Playing();
+        return std::find(now.begin(), now.end(), name) != now.end();
+    }
 
     InputSystem input;
     World world;

@@ -1,0 +1,195 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "vehicles/VehicleWorld.h"
+
+#include "platform/physics/Rigidbody.h"
+#include "vehicles/Bomb.h"
+#include "vehicles/Explosion.h"
+#include "vehicles/Robot.h"
+
+namespace {
+
+constexpr float kG = 9.81f;
+
+TEST(RobotLob, WorkedExamples) {
+    // 30 units away at muzzle height, apex 5: rise = fall = 5.
+    const glm::vec3 v = Robot::LobVelocity({0, 0, 0}, {0, 0, 30}, 5.0f, kG);
+    EXPECT_NEAR(v.z, 14.86f, 0.01f);
+    EXPECT_NEAR(v.y, 9.90f, 0.01f);
+    EXPECT_NEAR(glm::length(v), 17.86f, 0.01f);
+    // 4 above the muzzle, apex 2: rise 6, fall 2.
+    const glm::vec3 up = Robot::LobVelocity({0, 0, 0}, {10, 4, 0}, 2.0f, kG);
+    const float t = std::sqrt(12.0f / kG) + std::sqrt(4.0f / kG);
+    EXPECT_NEAR(up.y, std::sqrt(2.0f * kG * 6.0f), 1e-4f);
+    EXPECT_NEAR(up.x, 10.0f / t, 1e-4f);
+    // A target below: the apex lies above the muzzle.
+    const glm::vec3 down = Robot::LobVelocity({0, 4, 0}, {10, 0, 0}, 2.0f, kG);
+    EXPECT_NEAR(down.y, std::sqrt(2.0f * kG * 2.0f), 1e-4f);
+    EXPECT_NEAR(down.x, 10.0f / t, 1e-4f);
+}
+
+class RobotTest : public VehicleWorld {
+protected:
+    // A robot that hangs still in the air: its frame step is switched off after its start, so
+    // only the once-a-second search acts.
+    Robot* Still(SceneObject* templ, int team, float yaw = 0.0f) {
+        Robot* r = Spawn<Robot>(templ, at, team, team == 0 ? "bot_1" : "bot_10", yaw);
+        r->GetComponent<Rigidbody>()->useGravity = false;
+        Frames(1);
+        r->enabled = false;
+        return r;
+    }
+    SceneObject* Enemy(const glm::vec3& offset, int layer = Layers::Enemy) {
+        SceneObject* e = world.CreateObject("target");
+        e->layer = layer;
+        e->AddComponent<BoxCollider>();
+        e->transform().SetPosition(at + offset);
+        return e;
+    }
+    // Up to the first search, 1 s after the start.
+    void FirstSearch() { Frames(120); }
+
+    glm::vec3 at{100.0f, 50.0f, 100.0f};
+};
+
+TEST_F(RobotTest, SearchTargetsTheNearestHaltsAtMediumRangeAndFleesWhenTooClose) {
+    struct Case {
+        std::vector<glm::vec3> enemies;
+        int target;  // index into enemies, -1 for none
+        bool halted;
+        bool flees;
+    };
+    const Case cases[] = {
+        {{{0, 0, 25}, {20, 0, 0}}, 1, true, false},  // nearest, not first
+        {{{20, 0, 0}, {0, 0, 20}}, 0, true, false},  // equally near: the first
+        {{{10, 0, 0}}, 0, false, true},
+        {{{10.01f, 0, 0}}, 0, true, false},
+        {{{30, 0, 0}}, 0, false, false},
+        {{{29.99f, 0, 0}}, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        Robot* r = Still(templates.tanks[0], 0);
+        at = r->transform().position();
+        std::vector<SceneObject*> enemies;
+        for (const glm::vec3& e : c.enemies)
+            enemies.push_back(Enemy(e));
+        Log::Clear();
+        FirstSearch();
+        const glm::vec3 target = enemies[c.target]->transform().position();
+        SCOPED_TRACE(testing::Message() << "nearest at " << target.x - at.x << ", " << target.z - at.z);
+        EXPECT_EQ(r->GetMoveVec(), c.halted ? glm::vec3(0) : glm::vec3(0, 0, 1));
+        EXPECT_EQ(r->FoundEnemy(), !c.flees);
+        EXPECT_EQ(r->GetAim(), c.flees ? 2.0f * at - target : target);
+        EXPECT_EQ(Log::Contains("距离太近，滚远点！"), c.flees);
+        world.DestroyImmediate(&r->gameObject());
+        for (SceneObject* e : enemies)
+            world.DestroyImmediate(e);
+        at = {100.0f, 50.0f, 100.0f};
+    }
+}
+
+TEST_F(RobotTest, SearchSeesOnlyTheOtherTeamsLayerAndRoamsWithoutOne) {
+    for (int team : {0, 1}) {
+        SCOPED_TRACE(team);
+        Robot* r = Still(templates.tanks[team], team);
+        // A team mate and a dead vehicle nearby, an enemy out of reach.
+        const std::vector<SceneObject*> others{Enemy({15, 0, 0}, team == 0 ? Layers::Player : Layers::Enemy),
+                                               Enemy({0, 0, 15}, Layers::Default),
+                                               Enemy({0, 0, 45}, team == 0 ? Layers::Enemy : Layers::Player)};
+        const glm::vec2 zRange = team == 0 ? glm::vec2(90, 170) : glm::vec2(10, 90);
+        for (int second = 0; second < 5; ++second) {
+            Frames(120);
+            EXPECT_FALSE(r->FoundEnemy());
+            EXPECT_EQ(r->GetMoveVec(), glm::vec3(0, 0, 1));
+            const glm::vec3 aim = r->GetAim();
+            EXPECT_GE(aim.x, 50.0f);
+            EXPECT_LE(aim.x, 150.0f);
+            EXPECT_GE(aim.z, zRange.x);
+            EXPECT_LE(aim.z, zRange.y);
+            EXPECT_EQ(aim.y, 0.0f);
+        }
+        world.DestroyImmediate(&r->gameObject());
+        for (SceneObject* o : others)
+            world.DestroyImmediate(o);
+    }
+}
+
+TEST_F(RobotTest, MediumRangeKeepsDrivingWhenTheBarrelPointsIntoTheGround) {
+    Floor();
+    at.y = 0.0f;
+    Robot* r = Still(templates.tanks[0], 0);
+    r->gun->SetLocalEulerAngles({20.0f, 0.0f, 0.0f});
+    Enemy({0, 0, 20});
+    FirstSearch();
+    EXPECT_TRUE(r->FoundEnemy());
+    EXPECT_EQ(r->GetMoveVec(), glm::vec3(0, 0, 1));
+    EXPECT_TRUE(Log::Contains("打到地上了..."));
+}
+
+TEST_F(RobotTest, TargetOnTheForwardBackwardLineTurnsRight) {
+    for (float yaw : {0.0f, 90.0f}) {
+        Robot* r = Still(templates.tanks[0], 0, yaw);
+        const glm::vec3 behind = -r->transform().forward() * 20.0f;
+        Enemy(behind);
+        FirstSearch();
+        ASSERT_TRUE(r->FoundEnemy());
+        r->enabled = true;
+        Frames(1);
+        EXPECT_EQ(r->GetAxisX(), Robot::kTurnInput);
+        world.DestroyImmediate(&r->gameObject());
+    }
+}
+
+TEST_F(RobotTest, TankLevelsItsGunOnATargetAheadAtMuzzleHeightAndFires) {
+    Robot* r = Still(templates.tanks[0], 0);
+    const glm::vec3 muzzle = r->muzzle->position();
+    r->gun->SetLocalEulerAngles({10.0f, 0.0f, 0.0f});
+    Enemy({0.0f, muzzle.y - at.y, 20.0f});
+    FirstSearch();
+    r->enabled = true;
+    Bomb* shot = nullptr;
+    for (int i = 0; i < 240 && !shot; ++i) {
+        Frames(1);
+        std::vector<Bomb*> bombs = world.FindObjectsOfType<Bomb>();
+        if (!bombs.empty())
+            shot = bombs.front();
+    }
+    ASSERT_NE(shot, nullptr);
+    const glm::vec3 v = shot->GetComponent<Rigidbody>()->velocity();
+    EXPECT_LT(std::fabs(v.y / glm::length(v)), 0.01f);
+    EXPECT_EQ(shot->source, "bot_1");
+    EXPECT_TRUE(Log::Contains("停止"));
+}
+
+TEST_F(RobotTest, CannonLobLandsNearAStationaryTarget) {
+    Floor();
+    for (float d : {12.0f, 20.0f, 30.0f, 40.0f}) {
+        SCOPED_TRACE(d);
+        Random::InitState(static_cast<unsigned>(d));
+        Robot* r = Spawn<Robot>(templates.cannons[0], {100, 0.05f, 100}, 0, "bot_1");
+        SceneObject* target = world.CreateObject("target");
+        target->layer = Layers::Enemy;
+        target->AddComponent<BoxCollider>()->size = {2, 1, 2};
+        target->transform().SetPosition({100, 0.5f, 100 + d});
+        const glm::vec3* landed = nullptr;
+        glm::vec3 where{0.0f};
+        for (int i = 0; i < 120 * 10 && !landed; ++i) {
+            Frames(1);
+            std::vector<Explosion*> bursts = world.FindObjectsOfType<Explosion>();
+            if (!bursts.empty()) {
+                where = bursts.front()->transform().position();
+                landed = &where;
+            }
+        }
+        ASSERT_NE(landed, nullptr);
+        const glm::vec2 miss{where.x - 100.0f, where.z - (100.0f + d)};
+        EXPECT_LT(glm::length(miss), 3.0f);
+        world.DestroyImmediate(&r->gameObject());
+        world.DestroyImmediate(target);
+        Frames(300);  // let the burst and any later shells go
+    }
+}
+
+}  // namespace
