@@ -1,7 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/EngineSystem.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/ExplosionEffect.h"
 #include "platform/render/RenderStats.h"
 #include "platform/render/RenderView.h"
 
@@ -9,8 +12,12 @@
 // or headless (counting what would be drawn).
 class Renderer : public EngineSystem {
 public:
-    // The camera of the frame.
+    // The camera of the frame: taken from the main camera each frame when there is one; kept
+    // as set (the fallback view) when there is none. Width and height are the drawable's.
     RenderView view;
+    // Draws the recorded debug lines and spheres (and clears them after each frame).
+    bool debugView = false;
+    ExplosionEffect explosions;
 
     void Render(World& world) override;
     const RenderStats& stats() const { return stats_; }
@@ -19,5 +26,8 @@ protected:
     virtual void Draw(World& world, const DrawList& list, RenderStats& stats) = 0;
 
 private:
+    void FollowMainCamera();
+
     RenderStats stats_;
+    std::vector<Material> debugMaterials_;
 };

@@ -3,19 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 namespace {
 
 const char* const kVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
+uniform mat4 uTransform;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = uTransform * vec4(aPosition, 0.0, 1.0);
 }
 )";
 
@@ -75,8 +77,14 @@ void GlPainter2D::Begin(int width, int height, long frame, RenderStats& stats) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     program_.Use();
-    program_.Set("uScreen", glm::vec2(width, height));
     program_.Set("uTexture", 0);
+    SetTransform(glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height)));
+}
+
+void GlPainter2D::SetTransform(const glm::mat4& transform) {
+    Flush();
+    program_.Use();
+    program_.Set("uTransform", transform);
 }
 
 void GlPainter2D::Use(GLuint texture) {
@@ -105,25 +113,28 @@ void GlPainter2D::Rect(glm::vec2 min, glm::vec2 size, const glm::vec4& color) {
     Image(min, size, white_, {0, 0}, {1, 1}, color);
 }
 
-void GlPainter2D::RadialFill(glm::vec2 min, glm::vec2 size, float fill, const glm::vec4& color) {
+void GlPainter2D::RadialFill(glm::vec2 min, glm::vec2 size, float fill, const glm::vec4& color,
+                             GLuint texture, bool clockwise) {
     fill = std::clamp(fill, 0.0f, 1.0f);
     if (fill <= 0.0f)
         return;
-    Use(white_);
+    Use(texture ? texture : white_);
     const glm::vec2 center = min + size * 0.5f;
     const glm::vec2 half = size * 0.5f;
     // A fan of thin slices; each edge point is pushed out to the rectangle's border.
     const int slices = std::max(1, static_cast<int>(std::ceil(fill * 64.0f)));
     auto edge = [&](float turn) {
         const float angle = turn * 6.2831853f;
-        const glm::vec2 dir(std::sin(angle), std::cos(angle));
+        const glm::vec2 dir(clockwise ? std::sin(angle) : -std::sin(angle), std::cos(angle));
         const float reach = 1.0f / std::max(std::abs(dir.x), std::abs(dir.y));
-        return center + dir * reach * half;
+        const glm::vec2 p = center + dir * reach * half;
+        return Vertex{p, (p - min) / size, color};
     };
+    const Vertex middle{center, {0.5f, 0.5f}, color};
     for (int i = 0; i < slices; ++i) {
         const float t0 = fill * static_cast<float>(i) / slices,
                     t1 = fill * static_cast<float>(i + 1) / slices;
-        Triangle({center, {0, 0}, color}, {edge(t0), {0, 0}, color}, {edge(t1), {0, 0}, color});
+        Triangle(middle, edge(t0), edge(t1));
     }
 }
 
@@ -132,18 +143,41 @@ glm::vec2 GlPainter2D::MeasureText(const std::string& utf8, int pixelSize) {
     return e ? glm::vec2(e->width, e->height) : glm::vec2(0.0f);
 }
 
+void GlPainter2D::SlicedImage(glm::vec2 min, glm::vec2 size, GLuint texture, float uvBorder, float border,
+                              const glm::vec4& color) {
+    border = std::min({border, size.x * 0.5f, size.y * 0.5f});
+    if (border <= 0.0f || uvBorder <= 0.0f) {
+        Image(min, size, texture, {0, 0}, {1, 1}, color);
+        return;
+    }
+    // Three columns and three rows: the corners keep their shape, edges and middle stretch.
+    const float xs[4] = {min.x, min.x + border, min.x + size.x - border, min.x + size.x};
+    const float ys[4] = {min.y, min.y + border, min.y + size.y - border, min.y + size.y};
+    const float us[4] = {0.0f, uvBorder, 1.0f - uvBorder, 1.0f};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const glm::vec2 lo(xs[col], ys[row]), hi(xs[col + 1], ys[row + 1]);
+            if (hi.x - lo.x <= 0.0f || hi.y - lo.y <= 0.0f)
+                continue;
+            Image(lo, hi - lo, texture, {us[col], us[row]}, {us[col + 1], us[row + 1]}, color);
+        }
+    }
+}
+
 glm::vec2 GlPainter2D::Text(const std::string& utf8, glm::vec2 at, int pixelSize, const glm::vec4& color,
-                            Align align) {
+                            Align align, float scale) {
     const GlTextCache::Entry* e = text_.Get(utf8, pixelSize, frame_, *stats_);
     if (!e)
         return glm::vec2(0.0f);
-    const glm::vec2 size(e->width, e->height);
+    const glm::vec2 size = glm::vec2(e->width, e->height) * scale;
     glm::vec2 min = at;
     if (align == Align::Center)
         min.x -= size.x * 0.5f;
     if (align == Align::Right)
         min.x -= size.x;
-    min = glm::floor(min);
+    // Whole pixels keep screen text sharp; scaled text (in the world) has no pixel grid.
+    if (scale == 1.0f)
+        min = glm::floor(min);
     // The text texture's first row is its top.
     Image(min, size, e->texture, {0, 1}, {1, 0}, color);
     return size;

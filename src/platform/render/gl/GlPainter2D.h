@@ -23,17 +23,27 @@ public:
     GlPainter2D& operator=(const GlPainter2D&) = delete;
 
     bool Init(std::string* error);
+    // Starts a frame in screen pixels of a `width` × `height` target.
     void Begin(int width, int height, long frame, RenderStats& stats);
+    // From here on, positions go through `transform` to clip space (a world canvas's plane).
+    void SetTransform(const glm::mat4& transform);
     void Rect(glm::vec2 min, glm::vec2 size, const glm::vec4& color);
     // uv0 at `min`, uv1 at the opposite corner.
     void Image(glm::vec2 min, glm::vec2 size, GLuint texture, glm::vec2 uv0, glm::vec2 uv1,
                const glm::vec4& color);
-    // The part of the rectangle swept clockwise from 12 o'clock through `fill` (0 … 1) of a turn.
-    void RadialFill(glm::vec2 min, glm::vec2 size, float fill, const glm::vec4& color);
+    // A texture whose outer `uvBorder` (fraction of the texture) keeps `border` units on every
+    // side, the rest stretched (nine-slice); rounded panels keep their corners at any size.
+    void SlicedImage(glm::vec2 min, glm::vec2 size, GLuint texture, float uvBorder, float border,
+                     const glm::vec4& color);
+    // The part of the rectangle swept from 12 o'clock through `fill` (0 … 1) of a turn,
+    // clockwise or not, showing `texture` over the rectangle (plain colour when 0).
+    void RadialFill(glm::vec2 min, glm::vec2 size, float fill, const glm::vec4& color, GLuint texture = 0,
+                    bool clockwise = true);
     // Text whose baseline box starts at `at` (bottom of the line), aligned about `at.x`.
-    // Returns the drawn size in pixels (zero when nothing could be drawn).
+    // Rasterised at `pixelSize`, drawn `scale` times as large. Returns the drawn size (zero
+    // when nothing could be drawn).
     glm::vec2 Text(const std::string& utf8, glm::vec2 at, int pixelSize, const glm::vec4& color,
-                   Align align = Align::Left);
+                   Align align = Align::Left, float scale = 1.0f);
     glm::vec2 MeasureText(const std::string& utf8, int pixelSize);
     void End();
 

@@ -19,6 +19,8 @@ bool GlRenderer::Init(std::string* error) {
         return false;
     if (!skyProgram_.Build(GlShaders::kSkyVertex, GlShaders::kSkyFragment, error))
         return false;
+    if (!debugLines_.Init(error))
+        return false;
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
     meshProgram_.Use();
@@ -37,6 +39,8 @@ void GlRenderer::Draw(World& world, const DrawList& list, RenderStats& stats) {
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    // A mirrored view (the cameras' left-handed frame) turns every triangle's winding on screen.
+    glFrontFace(glm::determinant(view.view) < 0.0f ? GL_CW : GL_CCW);
     UploadInstances(list, stats);
     meshProgram_.Use();
     meshProgram_.Set("uViewProjection", view.projection * view.view);
@@ -51,6 +55,8 @@ void GlRenderer::Draw(World& world, const DrawList& list, RenderStats& stats) {
 
     for (const Pass& pass : worldPasses_)
         pass(view, stats);
+    if (debugView)
+        debugLines_.Draw(DebugDraw::Lines(), view.projection * view.view, stats);
 
     if (!list.transparent.empty()) {
         glEnable(GL_BLEND);
@@ -63,6 +69,7 @@ void GlRenderer::Draw(World& world, const DrawList& list, RenderStats& stats) {
     }
 
     glDisable(GL_DEPTH_TEST);
+    glFrontFace(GL_CCW);
     for (const Pass& pass : overlayPasses_)
         pass(view, stats);
     glBindVertexArray(0);

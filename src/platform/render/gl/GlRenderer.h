@@ -10,6 +10,7 @@
 
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture2D.h"
+#include "platform/render/gl/GlDebugLines.h"
 #include "platform/render/gl/GlMeshCache.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/GlTerrainMesh.h"
@@ -53,6 +54,7 @@ private:
 
     GlProgram meshProgram_;
     GlProgram skyProgram_;
+    GlDebugLines debugLines_;
     GlMeshCache meshes_;
     GlTextureCache textures_;
     GLuint instanceBuffer_ = 0;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/render/Mesh.h"
+
+// Small meshes the renderer makes for itself (effects, debug shapes, trees without a model).
+namespace BuiltinMeshes {
+
+// Radius 1 about the origin, outward normals.
+std::shared_ptr<const Mesh> Sphere();
+// A trunk standing on the origin, about 1.2 high.
+std::shared_ptr<const Mesh> TreeTrunk();
+// Two stacked cones over the trunk, about 3.6 high.
+std::shared_ptr<const Mesh> TreeCrown();
+
+}  // namespace BuiltinMeshes

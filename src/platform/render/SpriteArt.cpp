@@ -1,0 +1,159 @@
+#include "platform/render/SpriteArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace {
+
+// Colour and coverage of one pixel at p (0 … 1 across, 0 … 1 up).
+using Painter = std::function<glm::vec4(glm::vec2 p)>;
+
+// 1 inside, 0 outside, smooth over about a pixel (`edge` in the same units as `distance`).
+float Cover(float distance, float edge) {
+    return std::clamp(0.5f - distance / edge, 0.0f, 1.0f);
+}
+
+float RoundedBox(glm::vec2 p, glm::vec2 half, float radius) {
+    const glm::vec2 q = glm::abs(p - glm::vec2(0.5f)) - half + glm::vec2(radius);
+    return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+}
+
+float Circle(glm::vec2 p, glm::vec2 centre, float radius) {
+    return glm::length(p - centre) - radius;
+}
+
+float Segment(glm::vec2 p, glm::vec2 a, glm::vec2 b, float width) {
+    const glm::vec2 ab = b - a;
+    const float h = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+    return glm::length(p - a - ab * h) - width;
+}
+
+std::shared_ptr<const Texture2D> Paint(const std::string& name, int w, int h, const Painter& painter) {
+    auto t = std::make_shared<Texture2D>(w, h);
+    t->name = name;
+    t->wrapMode = TextureWrapMode::Clamp;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+            t->SetPixel(x, y, glm::clamp(painter({(x + 0.5f) / w, (y + 0.5f) / h}), 0.0f, 1.0f));
+    }
+    t->Apply();
+    return t;
+}
+
+glm::vec4 White(float alpha) {
+    return {1.0f, 1.0f, 1.0f, alpha};
+}
+
+// A panel: a white fill under a lighter rim and a soft shade towards the bottom.
+glm::vec4 Panel(glm::vec2 p, float radius, float edge) {
+    const float d = RoundedBox(p, glm::vec2(0.5f), radius);
+    const float shade = 0.86f + 0.14f * p.y;
+    const float rim = Cover(std::abs(d + 0.03f) - 0.015f, edge);
+    const float v = std::min(1.0f, shade + 0.25f * rim);
+    return {v, v, v, Cover(d, edge)};
+}
+
+// A landscape picture: sky over hills of the map's ground colour.
+glm::vec4 Landscape(glm::vec2 p, glm::vec3 ground, glm::vec3 far, glm::vec3 sky, float roughness) {
+    const float nearHill = 0.38f + 0.08f * std::sin(p.x * 9.0f) + roughness * 0.05f * std::sin(p.x * 31.0f);
+    const float farHill = 0.55f + 0.1f * std::sin(p.x * 5.0f + 1.3f);
+    glm::vec3 c = glm::mix(sky, glm::vec3(1.0f), std::max(0.0f, 0.6f - p.y) * 0.5f);
+    if (p.y < farHill)
+        c = far;
+    if (p.y < nearHill)
+        c = ground * (0.75f + 0.6f * p.y);
+    return {c, 1.0f};
+}
+
+std::map<std::string, SpriteArt::Sprite> Build() {
+    std::map<std::string, SpriteArt::Sprite> s;
+    constexpr float e = 1.5f / 64.0f;
+    s["rounded"] = {Paint("rounded", 64, 64,
+                          [](glm::vec2 p) { return White(Cover(RoundedBox(p, glm::vec2(0.5f), 0.25f), e)); }),
+                    0.3f};
+    s["ui_card"] = {Paint("ui_card", 64, 64, [](glm::vec2 p) { return Panel(p, 0.25f, e); }), 0.3f};
+    s["ui_bar"] = {Paint("ui_bar", 64, 64, [](glm::vec2 p) { return Panel(p, 0.4f, e); }), 0.45f};
+    s["ui_slider"] = {Paint("ui_slider", 64, 64,
+                            [](glm::vec2 p) {
+                                const float d = RoundedBox(p, glm::vec2(0.5f, 0.3f), 0.3f);
+                                return White(Cover(d, e));
+                            }),
+                      0.45f};
+    s["ui_toggle"] = {Paint("ui_toggle", 64, 64,
+                            [](glm::vec2 p) {
+                                const float d = RoundedBox(p, glm::vec2(0.46f), 0.2f);
+                                // A box with a strong rim and a faint fill.
+                                const float rim = Cover(std::abs(d + 0.05f) - 0.05f, e);
+                                return White(std::max(rim, 0.25f * Cover(d, e)));
+                            }),
+                      0.3f};
+    s["ui_check"] = {Paint("ui_check", 64, 64, [](glm::vec2 p) {
+        const float d = std::min(Segment(p, {0.2f, 0.52f}, {0.42f, 0.28f}, 0.07f),
+                                 Segment(p, {0.42f, 0.28f}, {0.82f, 0.76f}, 0.07f));
+        return White(Cover(d, e));
+    })};
+    s["ui_fire"] = {Paint("ui_fire", 128, 128, [](glm::vec2 p) {
+        constexpr float f = 1.5f / 128.0f;
+        const glm::vec2 c(0.5f);
+        const float disc = Circle(p, c, 0.48f);
+        const float ring = std::abs(Circle(p, c, 0.4f)) - 0.025f;
+        // A crosshair: a small ring and four ticks.
+        const float sight = std::abs(Circle(p, c, 0.16f)) - 0.02f;
+        float ticks = 1.0f;
+        for (glm::vec2 dir : {glm::vec2(1, 0), glm::vec2(-1, 0), glm::vec2(0, 1), glm::vec2(0, -1)})
+            ticks = std::min(ticks, Segment(p, c + dir * 0.08f, c + dir * 0.3f, 0.022f));
+        const float mark = Cover(std::min({ring, sight, ticks}), f);
+        const float body = Cover(disc, f);
+        const float v = 0.72f + 0.28f * mark + 0.1f * (p.y - 0.5f);
+        return glm::vec4(v, v, v, std::max(body * 0.85f, mark));
+    })};
+    s["ui_joystick"] = {Paint("ui_joystick", 128, 128, [](glm::vec2 p) {
+        constexpr float f = 1.5f / 128.0f;
+        const float d = Circle(p, glm::vec2(0.5f), 0.47f);
+        const float rim = Cover(std::abs(d + 0.02f) - 0.02f, f);
+        return White(std::max(0.3f * Cover(d, f), rim * 0.9f));
+    })};
+    s["ui_joystick_handle"] = {Paint("ui_joystick_handle", 64, 64, [](glm::vec2 p) {
+        const float d = Circle(p, glm::vec2(0.5f), 0.46f);
+        const float light = 0.8f + 0.2f * (1.0f - glm::length(p - glm::vec2(0.4f, 0.62f)));
+        return glm::vec4(glm::vec3(light), Cover(d, e));
+    })};
+    s["ui_close"] = {Paint("ui_close", 64, 64, [](glm::vec2 p) {
+        const float disc = Circle(p, glm::vec2(0.5f), 0.47f);
+        const float cross = std::min(Segment(p, {0.32f, 0.32f}, {0.68f, 0.68f}, 0.05f),
+                                     Segment(p, {0.32f, 0.68f}, {0.68f, 0.32f}, 0.05f));
+        const float v = 0.25f + 0.75f * Cover(cross, e);
+        return glm::vec4(v, v, v, std::max(0.7f * Cover(disc, e), Cover(cross, e)));
+    })};
+    s["menu_background"] = {Paint("menu_background", 256, 144, [](glm::vec2 p) {
+        const glm::vec3 top(0.16f, 0.3f, 0.52f), bottom(0.55f, 0.72f, 0.62f);
+        glm::vec3 c = glm::mix(bottom, top, p.y);
+        const float hills = 0.3f + 0.07f * std::sin(p.x * 7.0f) + 0.04f * std::sin(p.x * 19.0f);
+        if (p.y < hills)
+            c = glm::vec3(0.22f, 0.4f, 0.22f) * (0.7f + p.y);
+        // Faint diagonal stripes give the sky some movement.
+        c += 0.03f * std::sin((p.x + p.y) * 60.0f);
+        return glm::vec4(c, 1.0f);
+    })};
+    s["ui_map0"] = {Paint("ui_map0", 128, 72, [](glm::vec2 p) {
+        return Landscape(p, {0.3f, 0.62f, 0.25f}, {0.35f, 0.5f, 0.4f}, {0.45f, 0.68f, 0.95f}, 1.0f);
+    })};
+    s["ui_map1"] = {Paint("ui_map1", 128, 72, [](glm::vec2 p) {
+        return Landscape(p, {0.88f, 0.72f, 0.42f}, {0.8f, 0.6f, 0.4f}, {0.6f, 0.75f, 0.92f}, 0.2f);
+    })};
+    s["ui_map2"] = {Paint("ui_map2", 128, 72, [](glm::vec2 p) {
+        return Landscape(p, {0.93f, 0.95f, 1.0f}, {0.7f, 0.76f, 0.86f}, {0.55f, 0.65f, 0.85f}, 1.5f);
+    })};
+    return s;
+}
+
+}  // namespace
+
+const SpriteArt::Sprite& SpriteArt::Get(const std::string& name) {
+    static const std::map<std::string, Sprite> sprites = Build();
+    static const Sprite none;
+    const auto it = sprites.find(name);
+    return it == sprites.end() ? none : it->second;
+}

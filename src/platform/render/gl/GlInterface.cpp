@@ -1,0 +1,221 @@
+#include "platform/render/gl/GlInterface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <vector>
+
+#include "platform/ads/LocalAdNetwork.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/render/AdOverlayLayout.h"
+#include "platform/render/SpriteArt.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+// World text is rasterised at this size and scaled to its rectangle.
+constexpr int kWorldTextPixels = 48;
+// A world canvas's sprite borders: units per sprite pixel.
+constexpr float kWorldUnit = 0.01f;
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+bool GlInterface::Init(std::string* error) {
+    return painter_.Init(error);
+}
+
+void GlInterface::Install(GlRenderer& renderer) {
+    renderer.AddWorldPass([this](const RenderView& view, RenderStats& stats) {
+        if (World::HasCurrent())
+            DrawWorldCanvases(World::Current(), view, stats);
+    });
+    renderer.AddOverlayPass([this](const RenderView& view, RenderStats& stats) {
+        if (World::HasCurrent())
+            DrawScreen(World::Current(), view.width, view.height, stats);
+    });
+}
+
+GLuint GlInterface::SpriteTexture(const std::string& name, RenderStats& stats, float* border) {
+    const SpriteArt::Sprite& sprite = SpriteArt::Get(name);
+    *border = 0.0f;
+    if (!sprite.texture)
+        return 0;
+    *border = sprite.border * static_cast<float>(std::min(sprite.texture->width(), sprite.texture->height()));
+    return sprites_.Bind(*sprite.texture, frame_, stats);
+}
+
+void GlInterface::DrawImage(const Image& image, const Rect& r, float unit, RenderStats& stats) {
+    float borderPixels = 0.0f;
+    const GLuint texture = SpriteTexture(image.sprite, stats, &borderPixels);
+    const glm::vec4 color = image.DrawColor();
+    const float fill = image.ClampedFill();
+    const SpriteArt::Sprite& sprite = SpriteArt::Get(image.sprite);
+    auto sliced = [&](glm::vec2 min, glm::vec2 size) {
+        if (texture)
+            painter_.SlicedImage(min, size, texture, sprite.border, borderPixels * unit, color);
+        else
+            painter_.Rect(min, size, color);
+    };
+    switch (image.fillMethod) {
+        case Image::FillMethod::None:
+            sliced(r.min(), r.size());
+            break;
+        case Image::FillMethod::Horizontal:
+            if (fill > 0.0f)
+                sliced(r.min(), {r.width * fill, r.height});
+            break;
+        case Image::FillMethod::Radial:
+            painter_.RadialFill(r.min(), r.size(), fill, color, texture, image.fillClockwise);
+            break;
+    }
+}
+
+void GlInterface::DrawText(const Text& text, const Rect& r, int pixelSize) {
+    const std::vector<std::string> lines = Lines(text.text);
+    if (lines.empty())
+        return;
+    const int raster = pixelSize > 0 ? pixelSize : kWorldTextPixels;
+    std::vector<glm::vec2> sizes;
+    glm::vec2 block(0.0f);
+    for (const std::string& line : lines) {
+        glm::vec2 s = painter_.MeasureText(line, raster);
+        if (s.y <= 0.0f)
+            s.y = static_cast<float>(raster);
+        sizes.push_back(s);
+        block.x = std::max(block.x, s.x);
+        block.y += s.y;
+    }
+    float scale = 1.0f;
+    if (pixelSize <= 0 && block.y > 0.0f) {
+        scale = r.height / block.y;
+        if (block.x * scale > r.width && block.x > 0.0f)
+            scale = r.width / block.x;
+    }
+    const int a = static_cast<int>(text.alignment);
+    const int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
+    const float height = block.y * scale;
+    float top = row == 0 ? r.y + r.height : (row == 1 ? r.y + (r.height + height) * 0.5f : r.y + height);
+    const float x = column == 0 ? r.x : (column == 1 ? r.x + r.width * 0.5f : r.x + r.width);
+    const auto align = column == 0 ? GlPainter2D::Align::Left
+                                   : (column == 1 ? GlPainter2D::Align::Center : GlPainter2D::Align::Right);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        top -= sizes[i].y * scale;
+        if (!lines[i].empty())
+            painter_.Text(lines[i], {x, top}, raster, text.DrawColor(), align, scale);
+    }
+}
+
+void GlInterface::DrawWorldCanvases(World& world, const RenderView& view, RenderStats& stats) {
+    bool begun = false;
+    for (Canvas* canvas : world.FindObjectsOfType<Canvas>()) {
+        if (!canvas->enabled || canvas->renderMode != Canvas::RenderMode::WorldSpace ||
+            !canvas->isRootCanvas())
+            continue;
+        if (!begun) {
+            painter_.Begin(view.width, view.height, frame_, stats);
+            // Labels hide behind hills but never hide each other.
+            glEnable(GL_DEPTH_TEST);
+            glDepthMask(GL_FALSE);
+            begun = true;
+        }
+        painter_.SetTransform(view.projection * view.view * canvas->transform().localToWorldMatrix());
+        for (Graphic* g : canvas->GraphicsInDrawOrder()) {
+            const RectTransform* rt = g->rectTransform();
+            if (!rt)
+                continue;
+            if (const auto* image = dynamic_cast<const Image*>(g))
+                DrawImage(*image, rt->CanvasRect(), kWorldUnit, stats);
+            else if (const auto* text = dynamic_cast<const Text*>(g))
+                DrawText(*text, rt->CanvasRect(), 0);
+        }
+    }
+    if (begun) {
+        painter_.End();
+        glDepthMask(GL_TRUE);
+    }
+}
+
+void GlInterface::DrawScreen(World& world, int width, int height, RenderStats& stats) {
+    ++frame_;
+    painter_.Begin(width, height, frame_, stats);
+    for (Canvas* canvas : Canvas::ScreenCanvasesInDrawOrder(world)) {
+        const float scale = canvas->scaleFactor();
+        for (Graphic* g : canvas->GraphicsInDrawOrder()) {
+            const RectTransform* rt = g->rectTransform();
+            if (!rt)
+                continue;
+            if (const auto* image = dynamic_cast<const Image*>(g)) {
+                DrawImage(*image, rt->ScreenRect(), scale, stats);
+            } else if (const auto* text = dynamic_cast<const Text*>(g)) {
+                const int pixels = std::max(1, static_cast<int>(std::lround(text->fontSize * scale)));
+                DrawText(*text, rt->ScreenRect(), pixels);
+            }
+        }
+    }
+    if (ads)
+        DrawAds(width, height, stats);
+    painter_.End();
+    sprites_.Collect(frame_);
+}
+
+void GlInterface::DrawAds(int width, int height, RenderStats& stats) {
+    const AdOverlayLayout layout(width, height);
+    const float h = static_cast<float>(height);
+    float border = 0.0f;
+    const LocalAdNetwork::BannerView banner = ads->CurrentBanner();
+    if (banner.visible) {
+        const Rect strip = layout.Banner(banner);
+        painter_.Rect(strip.min(), strip.size(), {0.1f, 0.11f, 0.16f, 0.94f});
+        painter_.Rect(strip.min(), {strip.width, std::max(2.0f, strip.height * 0.05f)},
+                      {0.98f, 0.62f, 0.2f, 1.0f});
+        const int text = std::max(10, static_cast<int>(strip.height * 0.42f));
+        painter_.Text("广告 · 精品游戏推荐", {strip.center().x, strip.center().y - text * 0.6f}, text,
+                      {1, 1, 1, 1}, GlPainter2D::Align::Center);
+    }
+    const LocalAdNetwork::Overlay overlay = ads->CurrentOverlay();
+    if (overlay.kind == LocalAdNetwork::OverlayKind::None)
+        return;
+    const bool rewarded = overlay.kind == LocalAdNetwork::OverlayKind::RewardedVideo;
+    painter_.Rect({0, 0}, {static_cast<float>(width), h}, {0.0f, 0.0f, 0.0f, 0.8f});
+    const Rect card = layout.card();
+    const glm::vec4 accent =
+        rewarded ? glm::vec4(0.3f, 0.55f, 0.95f, 1.0f) : glm::vec4(0.96f, 0.55f, 0.18f, 1.0f);
+    const GLuint cardTexture = SpriteTexture("ui_card", stats, &border);
+    painter_.SlicedImage(card.min(), card.size(), cardTexture, SpriteArt::Get("ui_card").border, border,
+                         accent);
+    const int title = std::max(12, static_cast<int>(h * 0.09f));
+    const int line = std::max(10, static_cast<int>(h * 0.045f));
+    const float cx = card.center().x;
+    painter_.Text(rewarded ? "激励视频" : "精彩推荐", {cx, card.y + card.height * 0.58f}, title, {1, 1, 1, 1},
+                  GlPainter2D::Align::Center);
+    painter_.Text(rewarded ? "看完视频即可领取奖励" : "点击了解更多", {cx, card.y + card.height * 0.36f},
+                  line, {1, 1, 1, 0.9f}, GlPainter2D::Align::Center);
+    painter_.Text("广告", {card.x + line * 0.6f, card.y + line * 0.5f}, line, {1, 1, 1, 0.7f});
+
+    const Rect close = layout.close();
+    if (overlay.closable) {
+        const GLuint closeTexture = SpriteTexture("ui_close", stats, &border);
+        painter_.Image(close.min(), close.size(), closeTexture, {0, 0}, {1, 1}, {1, 1, 1, 1});
+    } else {
+        const GLuint disc = SpriteTexture("ui_joystick_handle", stats, &border);
+        painter_.Image(close.min(), close.size(), disc, {0, 0}, {1, 1}, {0.15f, 0.15f, 0.18f, 0.9f});
+        const int seconds = static_cast<int>(std::ceil(std::max(0.0, overlay.secondsLeft)));
+        const int size = static_cast<int>(close.height * 0.5f);
+        painter_.Text(std::to_string(seconds), {close.center().x, close.center().y - size * 0.62f}, size,
+                      {1, 1, 1, 1}, GlPainter2D::Align::Center);
+    }
+}
