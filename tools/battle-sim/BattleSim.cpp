@@ -40,6 +40,7 @@ BattleSim::BattleSim(const SimOptions& options) : options_(options) {
 
 BattleSim::~BattleSim() {
     world_.RemoveSystem(&feed_);
+    world_.RemoveSystem(&physics_);
     world_.RemoveSystem(&ui_);
     world_.RemoveSystem(&input_);
 }
