@@ -165,30 +165,36 @@ TEST_F(RobotTest, TankLevelsItsGunOnATargetAheadAtMuzzleHeightAndFires) {
 
 TEST_F(RobotTest, CannonLobLandsNearAStationaryTarget) {
     Floor();
-    for (float d : {12.0f, 20.0f, 30.0f, 40.0f}) {
+    // Within the halting range, so the robot stands while it aims (beyond it, it drives on).
+    for (float d : {12.0f, 20.0f, 29.0f}) {
         SCOPED_TRACE(d);
         Random::InitState(static_cast<unsigned>(d));
-        Robot* r = Spawn<Robot>(templates.cannons[0], {100, 0.05f, 100}, 0, "bot_1");
+        const std::string name = "bot_" + std::to_string(static_cast<int>(d));
+        Robot* r = Spawn<Robot>(templates.cannons[0], {100, 0.05f, 100}, 0, name);
         SceneObject* target = world.CreateObject("target");
         target->layer = Layers::Enemy;
         target->AddComponent<BoxCollider>()->size = {2, 1, 2};
         target->transform().SetPosition({100, 0.5f, 100 + d});
-        const glm::vec3* landed = nullptr;
+        // Held still until its first search, so the target lies d away when found.
+        Frames(1);
+        r->enabled = false;
+        FirstSearch();
+        r->enabled = true;
+        bool landed = false;
         glm::vec3 where{0.0f};
         for (int i = 0; i < 120 * 10 && !landed; ++i) {
             Frames(1);
-            std::vector<Explosion*> bursts = world.FindObjectsOfType<Explosion>();
-            if (!bursts.empty()) {
-                where = bursts.front()->transform().position();
-                landed = &where;
+            for (Explosion* e : world.FindObjectsOfType<Explosion>()) {
+                if (e->source != name)
+                    continue;
+                where = e->transform().position();
+                landed = true;
             }
         }
-        ASSERT_NE(landed, nullptr);
-        const glm::vec2 miss{where.x - 100.0f, where.z - (100.0f + d)};
-        EXPECT_LT(glm::length(miss), 3.0f);
+        ASSERT_TRUE(landed);
+        EXPECT_LT(glm::length(glm::vec2(where.x - 100.0f, where.z - (100.0f + d))), 2.0f);
         world.DestroyImmediate(&r->gameObject());
         world.DestroyImmediate(target);
-        Frames(300);  // let the burst and any later shells go
     }
 }
 
