@@ -1,0 +1,18 @@
+#pragma once
+
+#include <vector>
+
+class SceneObject;
+class World;
+
+// Looks of the things that are not vehicles, shared by every copy.
+namespace PropLooks {
+
+// A shell template (kind 0 cannon shell, 1 bullet): a dark ball or a glowing tracer.
+void AttachShellLooks(World& world, SceneObject& shellRoot, int type);
+// An airdropped crate of 1.6 on a side.
+void AttachCrateLooks(World& world, SceneObject& crateRoot);
+// Tree templates for the terrain's tree prototypes: a pine and a broadleaf.
+std::vector<SceneObject*> BuildTreeTemplates(World& world);
+
+}  // namespace PropLooks
