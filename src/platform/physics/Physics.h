@@ -64,7 +64,6 @@ public:
 private:
     friend class Collider;
     friend class Rigidbody;
-    friend class TerrainCollider;
 
     PhysicsScene& scene() { return *scene_; }
 

@@ -486,12 +486,10 @@ void PhysicsScene::RefreshTerrainRect(PhysicsBody& body, const TerrainCollider& 
     btVector3 max(origin.x + rect.xMax() * cell.x, 1e9f, origin.z + rect.yMax() * cell.z);
     btBroadphaseProxy* ground = body.co->getBroadphaseHandle();
     btOverlappingPairCache* pairs = broadphase_->getOverlappingPairCache();
-    btDispatcher* dispatcher = dispatcher_.get();
 
     struct Refresher : btBroadphaseAabbCallback {
         btBroadphaseProxy* ground;
         btOverlappingPairCache* pairs;
-        btDispatcher* dispatcher;
         bool process(const btBroadphaseProxy* proxy) override {
             if (proxy == ground)
                 return true;
@@ -508,7 +506,6 @@ void PhysicsScene::RefreshTerrainRect(PhysicsBody& body, const TerrainCollider& 
     } refresher;
     refresher.ground = ground;
     refresher.pairs = pairs;
-    refresher.dispatcher = dispatcher;
     broadphase_->aabbTest(min, max, refresher);
 }
 
