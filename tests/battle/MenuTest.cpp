@@ -72,7 +72,8 @@ TEST_F(MenuTest, MatchmakingShowsItsDotsThenStartsTheBattle) {
 }
 
 TEST_F(MenuTest, CancelledMatchmakingNeverStartsTheBattle) {
-    for (double cancelAt : {0.2, 1.6, 5.0}) {
+    // The shortest sequence (three dots) lasts 3.5 s: every cancel lands while it still waits.
+    for (double cancelAt : {0.2, 1.6, 3.4}) {
         Menu().StartWaitingForPlayer();
         Step(cancelAt);
         ASSERT_EQ(world.activeScene(), GameScenes::Menu) << cancelAt;
