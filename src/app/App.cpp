@@ -5,7 +5,9 @@
 #include <SDL.h>
 
 #include "content/GameScenes.h"
+#include "platform/ads/AdSdk.h"
 #include "platform/core/Log.h"
+#include "platform/render/AdOverlayLayout.h"
 
 namespace {
 
@@ -17,10 +19,9 @@ constexpr float kMaxFrameTime = 0.1f;
 App::App() = default;
 
 App::~App() {
-    // The renderer's GL objects go before the context does.
-    if (world_)
-        world_->RemoveSystem(&renderer_);
+    // The world goes before the systems, the window and the ad network it uses.
     world_.reset();
+    AdSdk::Install(nullptr);
 }
 
 bool App::Init(const AppOptions& options, std::string* error) {
@@ -34,12 +35,21 @@ bool App::Init(const AppOptions& options, std::string* error) {
     window_ = Window::Create("Tank Battle", options.width, options.height, error);
     if (!window_)
         return false;
-    if (!renderer_.Init(error))
+    if (!renderer_.Init(error) || !interface_.Init(error))
         return false;
+    interface_.ads = &ads_;
+    interface_.Install(renderer_);
+    sdlInput_.capture = [this](glm::vec2 p) { return TouchAdvert(p); };
+    AdSdk::Install(&ads_);
+    audioDevice_ = AudioDevice::OpenDefault();
 
     world_ = std::make_unique<World>();
     world_->AddSystem(&input_);
+    world_->AddSystem(&ui_);
+    world_->AddSystem(&physics_);
+    world_->AddSystem(&audio_);
     world_->AddSystem(&renderer_);
+    UpdateView();
     GameScenes::RegisterAll(*world_);
     world_->LoadSceneNow(options.scene);
     lastFrameStart_ = Now();
@@ -55,13 +65,34 @@ double App::FrameDelay() const {
     return pacer_.Delay(Now(), world_->clock().targetFrameRate);
 }
 
+bool App::TouchAdvert(glm::vec2 position) {
+    const LocalAdNetwork::Overlay overlay = ads_.CurrentOverlay();
+    switch (AdOverlayLayout(input_.screenWidth(), input_.screenHeight()).HitTest(overlay, position)) {
+        case AdOverlayLayout::Tap::Close:
+            ads_.CloseOverlay();
+            return true;
+        case AdOverlayLayout::Tap::Advert:
+            ads_.ClickOverlay();
+            return true;
+        case AdOverlayLayout::Tap::None:
+            break;
+    }
+    return overlay.kind != LocalAdNetwork::OverlayKind::None;
+}
+
 bool App::PollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        for (const auto& handler : eventHandlers_)
+            handler(e);
         if (e.type == SDL_QUIT)
             return false;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)
             return false;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            UpdateView();
+        sdlInput_.Handle(e, input_, window_->drawableWidth(), window_->drawableHeight(),
+                         window_->windowWidth(), window_->windowHeight());
     }
     return true;
 }
@@ -70,6 +101,7 @@ void App::UpdateView() {
     RenderView& v = renderer_.view;
     const int w = window_->drawableWidth(), h = window_->drawableHeight();
     input_.SetScreenSize(w, h);
+    // The fallback view, for scenes without a camera; a main camera replaces it each frame.
     if (v.width != w || v.height != h) {
         const RenderView fresh = RenderView::LookAt(glm::vec3(0, 30, -40), glm::vec3(0, 0, 30), 60.0f, w, h);
         v.view = fresh.view;

@@ -1,17 +1,26 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AppOptions.h"
 #include "app/FramePacer.h"
 #include "app/SdlInput.h"
+#include "platform/ads/LocalAdNetwork.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/gl/GlInterface.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/Window.h"
+#include "platform/ui/UISystem.h"
 
-// The game in a window: owns the window, the renderer and the world.
+// The game in a window: owns the window, the renderer, the engine systems (input, interface,
+// physics, audio), the local ad network and the world.
 // RunFrame does one frame and returns, so any outer loop (a desktop loop that sleeps for the
 // pacer, or a browser's animation callback) can drive it.
 class App {
@@ -26,9 +35,16 @@ public:
     // Seconds the caller should wait before the next RunFrame to honour the target frame rate.
     double FrameDelay() const;
 
+    // Called with every SDL event before the app handles it (keyboard, gamepad).
+    void AddEventHandler(std::function<void(const SDL_Event&)> handler) {
+        eventHandlers_.push_back(std::move(handler));
+    }
+
     World& world() { return *world_; }
     GlRenderer& renderer() { return renderer_; }
+    GlInterface& interface() { return interface_; }
     InputSystem& input() { return input_; }
+    LocalAdNetwork& ads() { return ads_; }
     Window& window() { return *window_; }
     // The pixels of the last frame drawn (before its swap).
     const Texture2D& lastFrame() const { return lastFrame_; }
@@ -39,14 +55,24 @@ private:
     bool PollEvents();
     void UpdateView();
     double Now() const;
+    // A touch that goes down while an advert covers the screen belongs to the advert.
+    bool TouchAdvert(glm::vec2 position);
 
     AppOptions options_;
-    std::unique_ptr<World> world_;
+    // Members are destroyed bottom up: the world first, then what it used.
+    LocalAdNetwork ads_;
+    std::unique_ptr<AudioDevice> audioDevice_;
     std::unique_ptr<Window> window_;
     GlRenderer renderer_;
+    GlInterface interface_;
     InputSystem input_;
+    UISystem ui_{input_};
+    Physics physics_;
+    AudioSystem audio_;
+    std::unique_ptr<World> world_;
     SdlInput sdlInput_;
     FramePacer pacer_;
+    std::vector<std::function<void(const SDL_Event&)>> eventHandlers_;
     Texture2D lastFrame_;
     double lastFrameStart_ = 0.0;
     double lastStatsPrint_ = 0.0;

@@ -25,6 +25,17 @@ int SdlInput::FingerFor(SDL_FingerID id, bool create) {
     return next;
 }
 
+void SdlInput::Forward(InputSystem& input, PointerEvent::Type type, int finger, glm::vec2 position) {
+    if (type == PointerEvent::Type::Down && capture && capture(position))
+        captured_.insert(finger);
+    if (captured_.count(finger)) {
+        if (type == PointerEvent::Type::Up)
+            captured_.erase(finger);
+        return;
+    }
+    input.Push({type, finger, position});
+}
+
 bool SdlInput::Handle(const SDL_Event& e, InputSystem& input, int drawableWidth, int drawableHeight,
                       int windowWidth, int windowHeight) {
     const float w = static_cast<float>(drawableWidth), h = static_cast<float>(drawableHeight);
@@ -38,11 +49,11 @@ bool SdlInput::Handle(const SDL_Event& e, InputSystem& input, int drawableWidth,
             if (finger < 0)
                 return true;
             if (e.type == SDL_FINGERDOWN)
-                input.Down(finger, p);
+                Forward(input, PointerEvent::Type::Down, finger, p);
             if (e.type == SDL_FINGERMOTION)
-                input.Move(finger, p);
+                Forward(input, PointerEvent::Type::Move, finger, p);
             if (e.type == SDL_FINGERUP) {
-                input.Up(finger, p);
+                Forward(input, PointerEvent::Type::Up, finger, p);
                 fingers_.erase(e.tfinger.fingerId);
             }
             return true;
@@ -60,12 +71,12 @@ bool SdlInput::Handle(const SDL_Event& e, InputSystem& input, int drawableWidth,
             const glm::vec2 p((static_cast<float>(mx) + 0.5f) * sx, h - (static_cast<float>(my) + 0.5f) * sy);
             if (e.type == SDL_MOUSEBUTTONDOWN && !mouseDown_) {
                 mouseDown_ = true;
-                input.Down(kMouseFinger, p);
+                Forward(input, PointerEvent::Type::Down, kMouseFinger, p);
             } else if (e.type == SDL_MOUSEMOTION && mouseDown_) {
-                input.Move(kMouseFinger, p);
+                Forward(input, PointerEvent::Type::Move, kMouseFinger, p);
             } else if (e.type == SDL_MOUSEBUTTONUP && mouseDown_) {
                 mouseDown_ = false;
-                input.Up(kMouseFinger, p);
+                Forward(input, PointerEvent::Type::Up, kMouseFinger, p);
             }
             return true;
         }

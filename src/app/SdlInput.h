@@ -1,9 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <set>
+
+#include <glm/glm.hpp>
 
 #include <SDL.h>
+
+#include "platform/input/PointerEvent.h"
 
 class InputSystem;
 
@@ -22,9 +28,15 @@ public:
 
     static constexpr int kMouseFinger = 100;
 
+    // Asked first about every touch that goes down (screen pixels, origin bottom-left); when it
+    // returns true the touch is taken: neither it nor its later moves and lift reach the input.
+    std::function<bool(glm::vec2 position)> capture;
+
 private:
     int FingerFor(SDL_FingerID id, bool create);
+    void Forward(InputSystem& input, PointerEvent::Type type, int finger, glm::vec2 position);
 
     std::map<SDL_FingerID, int> fingers_;
+    std::set<int> captured_;
     bool mouseDown_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "ads/AdSettings.h"
 #include "app/App.h"
 #include "app/AppOptions.h"
 #include "app/LeakSuppressions.h"
@@ -19,6 +20,11 @@ int main(int argc, char** argv) {
     if (!AppOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), options, &error)) {
         std::fprintf(stderr, "tank-battle: %s\n%s\n", error.c_str(), AppOptions::Usage());
         return 2;
+    }
+    // The ad network's identifiers are build settings; a build with malformed ones must not run.
+    if (const std::string problems = AdSettings::FromBuild().Problems(); !problems.empty()) {
+        std::fprintf(stderr, "tank-battle: %s\n", problems.c_str());
+        return 1;
     }
     Log::SetEcho(true);
     int status = 0;
