@@ -2,7 +2,11 @@
 
 #include "vehicles/VehicleWorld.h"
 
+#include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/TerrainCollider.h"
+#include "platform/terrain/Grid.h"
+#include "platform/terrain/TerrainData.h"
 #include "vehicles/Bomb.h"
 #include "vehicles/Explosion.h"
 
@@ -22,6 +26,139 @@ TEST_F(ShellTest, ShellIntoTheSkyIsGoneAfterFiveSecondsSilently) {
     EXPECT_FALSE(alive);
     EXPECT_TRUE(Playing().empty());
     EXPECT_TRUE(world.FindObjectsOfType<Explosion>().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A flat terrain 200 × 200 at height 30 (of a 60-unit range), tagged and layered as the battle's.
+class TerrainShellTest : public VehicleWorld {
+protected:
+    TerrainShellTest() {
+        data = std::make_shared<TerrainData>();
+        data->SetHeightmapResolution(128);
+        data->SetSize({200.0f, 60.0f, 200.0f});
+        data->SetHeights(0, 0, Grid<float>(128, 128, 0.5f));
+        ground = TerrainCollider::CreateTerrainObject(world, data);
+        ground->tag = "Ground";
+        ground->layer = Layers::Terrain;
+    }
+    SceneObject* Fire(SceneObject* shellTemplate, const glm::vec3& from, const glm::vec3& velocity,
+                      const std::string& source = "bot_5", int team = Layers::Enemy) {
+        SceneObject* s = world.Instantiate(*shellTemplate, from, glm::quat(1, 0, 0, 0));
+        s->GetComponent<Rigidbody>()->SetVelocity(velocity);
+        s->GetComponent<Bomb>()->source = source;
+        s->GetComponent<Bomb>()->team = team;
+        return s;
+    }
+    SceneObject* CannonShell() { return templates.cannons[0]->GetComponent<Car>()->bombPrefab.Get(); }
+    SceneObject* BulletShell() { return templates.tanks[0]->GetComponent<Car>()->bombPrefab.Get(); }
+    // Steps until the first explosion appears (at most `limit` frames).
+    Explosion* UntilBurst(int limit = 600) {
+        for (int i = 0; i < limit; ++i) {
+            Frames(1);
+            std::vector<Explosion*> e = world.FindObjectsOfType<Explosion>();
+            if (!e.empty())
+                return e.front();
+        }
+        return nullptr;
+    }
+
+    std::shared_ptr<TerrainData> data;
+    SceneObject* ground = nullptr;
+};
+
+TEST_F(TerrainShellTest, CannonShellFliesUnderGravityAndDigsACraterWhereItStrikes) {
+    Sounds();
+    SceneObject* shell = Fire(CannonShell(), {100.0f, 40.0f, 80.0f}, {0.0f, 5.0f, 10.0f});
+    Frames(60);  // 0.5 s
+    EXPECT_NEAR(shell->transform().position().y, 40.0f + 5.0f * 0.5f - 0.5f * 9.81f * 0.25f, 0.1f);
+    EXPECT_NEAR(shell->transform().position().z, 85.0f, 0.05f);
+    const Grid<float> before = data->GetHeights(0, 0, 128, 128);
+    Explosion* burst = UntilBurst();
+    ASSERT_NE(burst, nullptr);
+    const glm::vec3 at = burst->transform().position();
+    EXPECT_NEAR(at.y, 30.0f, 0.5f);
+    EXPECT_EQ(burst->gameObject().tag, "Explosion");
+    EXPECT_EQ(burst->source, "bot_5");
+    EXPECT_EQ(burst->team, Layers::Enemy);
+    EXPECT_TRUE(IsPlaying("cannonHit"));
+    // Exactly the 3 × 3 samples around the impact sink by 3 world units.
+    const Grid<float> after = data->GetHeights(0, 0, 128, 128);
+    const int cx = static_cast<int>(at.x / 200.0f * 127.0f);
+    const int cz = static_cast<int>(at.z / 200.0f * 127.0f);
+    int sunk = 0;
+    for (int row = 0; row < 128; ++row) {
+        for (int col = 0; col < 128; ++col) {
+            const float drop = (before(row, col) - after(row, col)) * 60.0f;
+            if (drop == 0.0f)
+                continue;
+            ++sunk;
+            EXPECT_NEAR(drop, 3.0f, 1e-3f);
+            EXPECT_LE(std::abs(col - cx), 2);
+            EXPECT_LE(std::abs(row - cz), 2);
+        }
+    }
+    EXPECT_EQ(sunk, 9);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({cx * 200.0f / 127.0f, 50.0f, cz * 200.0f / 127.0f}, {0, -1, 0}, hit, 100.0f,
+                                 Layers::Mask({"Terrain"})));
+    EXPECT_NEAR(hit.point.y, 27.0f, 0.05f);
+    // The explosion lasts 2 s.
+    Ref<SceneObject> alive = &burst->gameObject();
+    Seconds(1.9f);
+    EXPECT_TRUE(alive);
+    Seconds(0.2f);
+    EXPECT_FALSE(alive);
+}
+
+TEST_F(TerrainShellTest, BulletSinksOneSampleByOneAndItsBurstNamesNobody) {
+    Sounds();
+    const Grid<float> before = data->GetHeights(0, 0, 128, 128);
+    Fire(BulletShell(), {100.0f, 35.0f, 100.0f}, {0.0f, -100.0f, 0.0f}, "bot_5", Layers::Enemy);
+    Explosion* burst = UntilBurst();
+    ASSERT_NE(burst, nullptr);
+    EXPECT_EQ(burst->source, "");
+    EXPECT_EQ(burst->team, 0);
+    EXPECT_TRUE(IsPlaying("bulletHit"));
+    EXPECT_FALSE(IsPlaying("cannonHit"));
+    const Grid<float> after = data->GetHeights(0, 0, 128, 128);
+    int sunk = 0;
+    for (int row = 0; row < 128; ++row) {
+        for (int col = 0; col < 128; ++col) {
+            const float drop = (before(row, col) - after(row, col)) * 60.0f;
+            if (drop == 0.0f)
+                continue;
+            ++sunk;
+            EXPECT_NEAR(drop, 1.0f, 1e-3f);
+        }
+    }
+    EXPECT_EQ(sunk, 1);
+}
+
+TEST_F(TerrainShellTest, ShellIgnoresObjectsBearingItsShootersName) {
+    for (const std::string name : {"bot_5", "bot_6"}) {
+        SCOPED_TRACE(name);
+        SceneObject* wall = world.CreateObject(name);
+        auto* box = wall->AddComponent<BoxCollider>();
+        box->size = {4.0f, 4.0f, 0.5f};
+        wall->transform().SetPosition({100.0f, 40.0f, 100.0f});
+        SceneObject* shell = Fire(CannonShell(), {100.0f, 40.0f, 97.0f}, {0.0f, 0.0f, 30.0f}, "bot_5");
+        Ref<SceneObject> alive = shell;
+        Frames(24);  // 0.2 s: the shell reaches the wall
+        if (name == "bot_5") {
+            EXPECT_TRUE(alive);
+            EXPECT_TRUE(world.FindObjectsOfType<Explosion>().empty());
+        } else {
+            EXPECT_FALSE(alive);
+            ASSERT_EQ(world.FindObjectsOfType<Explosion>().size(), 1u);
+            EXPECT_NEAR(world.FindObjectsOfType<Explosion>()[0]->transform().position().z, 99.6f, 0.5f);
+        }
+        world.DestroyImmediate(wall);
+        if (alive)
+            world.DestroyImmediate(alive.Get());
+    }
 }
 
 }  // namespace
