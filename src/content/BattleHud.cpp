@@ -1,4 +1,5 @@
 #include "content/BattleHud.h"
+#include "content/UiBuilder.h"
 
 #include <string>
 
@@ -19,123 +20,86 @@ namespace {
 
 const glm::vec4 kGreen{0, 1, 0, 1};
 const glm::vec4 kRed{1, 0, 0, 1};
-const glm::vec4 kWhite{1, 1, 1, 1};
-const glm::vec4 kShade{0, 0, 0, 0.45f};
 const glm::vec4 kPanel{0.08f, 0.1f, 0.14f, 0.75f};
 
-// Places an element at `position` from the anchor point `anchor` of its parent.
-RectTransform* Element(World& world, const std::string& name, Transform& parent, glm::vec2 anchor,
-                       glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
-    RectTransform* r = RectTransform::Create(world, name, &parent);
-    r->SetAnchors(anchor, anchor);
-    r->pivot = pivot;
-    r->anchoredPosition = position;
-    r->sizeDelta = size;
-    return r;
-}
-
-// Fills its parent's rectangle.
-RectTransform* Stretched(World& world, const std::string& name, Transform& parent) {
-    RectTransform* r = RectTransform::Create(world, name, &parent);
-    r->SetAnchors({0, 0}, {1, 1});
-    r->sizeDelta = {0, 0};
-    return r;
-}
-
-Image* AddImage(RectTransform* r, const std::string& sprite, glm::vec4 color, bool raycastTarget = true) {
-    Image* image = r->gameObject().AddComponent<Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->raycastTarget = raycastTarget;
-    return image;
-}
-
-Text* AddText(RectTransform* r, const std::string& text, int fontSize, Text::Alignment alignment,
-              glm::vec4 color) {
-    Text* label = r->gameObject().AddComponent<Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->alignment = alignment;
-    label->color = color;
-    label->raycastTarget = false;
-    return label;
-}
-
-Button* AddButton(RectTransform* r, const std::string& sprite, glm::vec4 color) {
-    Image* background = AddImage(r, sprite, color);
-    Button* button = r->gameObject().AddComponent<Button>();
-    button->targetGraphic = background;
-    return button;
-}
+using UI = UiBuilder;
+const glm::vec4 kWhite = UI::kWhite;
+const glm::vec4 kShade = UI::kShade;
 
 void BuildTopBar(World& world, Transform& canvas, BattleHud& hud) {
-    hud.home =
-        AddButton(Element(world, "home", canvas, {0, 1}, {0, 1}, {40, -40}, {110, 110}), "ui_home", kWhite);
+    hud.home = UI::AddButton(UI::Element(world, "home", canvas, {0, 1}, {0, 1}, {40, -40}, {110, 110}),
+                             "ui_home", kWhite);
 
-    RectTransform* frame = Element(world, "health", canvas, {0, 1}, {0, 1}, {180, -52}, {460, 44});
-    AddImage(frame, "ui_bar_frame", kShade, false);
-    RectTransform* fill = Stretched(world, "health_fill", frame->transform());
+    RectTransform* frame = UI::Element(world, "health", canvas, {0, 1}, {0, 1}, {180, -52}, {460, 44});
+    UI::AddImage(frame, "ui_bar_frame", kShade, false);
+    RectTransform* fill = UI::Stretched(world, "health_fill", frame->transform());
     fill->sizeDelta = {-8, -8};
-    hud.health = AddImage(fill, "ui_bar", kGreen, false);
+    hud.health = UI::AddImage(fill, "ui_bar", kGreen, false);
     hud.health->fillMethod = Image::FillMethod::Horizontal;
 
-    hud.fps = AddText(Element(world, "fps", canvas, {0, 1}, {0, 1}, {180, -108}, {300, 40}), "FPS:0", 28,
-                      Text::Alignment::MiddleLeft, kWhite);
+    hud.fps = UI::AddText(UI::Element(world, "fps", canvas, {0, 1}, {0, 1}, {180, -108}, {300, 40}), "FPS:0",
+                          28, Text::Alignment::MiddleLeft, kWhite);
 
-    hud.team0Score = AddText(Element(world, "team_score_1", canvas, {0.5f, 1}, {1, 1}, {-40, -24}, {200, 90}),
-                             "0", 64, Text::Alignment::MiddleRight, kGreen);
-    AddImage(Element(world, "team_score_bar", canvas, {0.5f, 1}, {0.5f, 1}, {0, -34}, {8, 70}), "", kWhite,
-             false);
-    hud.team1Score = AddText(Element(world, "team_score_2", canvas, {0.5f, 1}, {0, 1}, {40, -24}, {200, 90}),
-                             "0", 64, Text::Alignment::MiddleLeft, kRed);
-    hud.score = AddText(Element(world, "score", canvas, {0.5f, 1}, {0.5f, 1}, {0, -120}, {420, 50}),
-                        "SCORE:0", 36, Text::Alignment::MiddleCenter, kWhite);
+    hud.team0Score =
+        UI::AddText(UI::Element(world, "team_score_1", canvas, {0.5f, 1}, {1, 1}, {-40, -24}, {200, 90}), "0",
+                    64, Text::Alignment::MiddleRight, kGreen);
+    UI::AddImage(UI::Element(world, "team_score_bar", canvas, {0.5f, 1}, {0.5f, 1}, {0, -34}, {8, 70}), "",
+                 kWhite, false);
+    hud.team1Score =
+        UI::AddText(UI::Element(world, "team_score_2", canvas, {0.5f, 1}, {0, 1}, {40, -24}, {200, 90}), "0",
+                    64, Text::Alignment::MiddleLeft, kRed);
+    hud.score = UI::AddText(UI::Element(world, "score", canvas, {0.5f, 1}, {0.5f, 1}, {0, -120}, {420, 50}),
+                            "SCORE:0", 36, Text::Alignment::MiddleCenter, kWhite);
 }
 
 void BuildKillFeed(World& world, Transform& canvas, BattleHud& hud) {
-    RectTransform* feed = Element(world, "count_lines", canvas, {1, 1}, {1, 1}, {-40, -40}, {600, 40});
+    RectTransform* feed = UI::Element(world, "count_lines", canvas, {1, 1}, {1, 1}, {-40, -40}, {600, 40});
     hud.killFeed = &feed->gameObject();
     // The row templates wait above the screen's top edge; their copies take their slots below.
     const char* icons[] = {"feed_shell", "feed_blast"};
     for (int kind = 1; kind <= 2; ++kind) {
-        RectTransform* row = Element(world, "count_line_" + std::to_string(kind), feed->transform(),
-                                     {0.5f, 1}, {0.5f, 1}, {0, 400}, {600, 40});
-        AddImage(row, "", kShade, false);
-        AddText(Element(world, "killer", row->transform(), {0, 0.5f}, {0, 0.5f}, {10, 0}, {250, 40}), "", 28,
-                Text::Alignment::MiddleRight, kWhite);
-        AddImage(Element(world, "kind", row->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {36, 36}),
-                 icons[kind - 1], kWhite, false);
-        AddText(Element(world, "victim", row->transform(), {1, 0.5f}, {1, 0.5f}, {-10, 0}, {250, 40}), "", 28,
-                Text::Alignment::MiddleLeft, kWhite);
+        RectTransform* row = UI::Element(world, "count_line_" + std::to_string(kind), feed->transform(),
+                                         {0.5f, 1}, {0.5f, 1}, {0, 400}, {600, 40});
+        UI::AddImage(row, "", kShade, false);
+        UI::AddText(UI::Element(world, "killer", row->transform(), {0, 0.5f}, {0, 0.5f}, {10, 0}, {250, 40}),
+                    "", 28, Text::Alignment::MiddleRight, kWhite);
+        UI::AddImage(
+            UI::Element(world, "kind", row->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {36, 36}),
+            icons[kind - 1], kWhite, false);
+        UI::AddText(UI::Element(world, "victim", row->transform(), {1, 0.5f}, {1, 0.5f}, {-10, 0}, {250, 40}),
+                    "", 28, Text::Alignment::MiddleLeft, kWhite);
     }
 }
 
 void BuildControls(World& world, Transform& canvas, BattleHud& hud) {
-    RectTransform* stick = Element(world, "joystick", canvas, {0, 0}, {0.5f, 0.5f}, {280, 280}, {380, 380});
-    AddImage(stick, "ui_joystick", {1, 1, 1, 0.35f});
+    RectTransform* stick =
+        UI::Element(world, "joystick", canvas, {0, 0}, {0.5f, 0.5f}, {280, 280}, {380, 380});
+    UI::AddImage(stick, "ui_joystick", {1, 1, 1, 0.35f});
     hud.joystick = stick->gameObject().AddComponent<Joystick>();
     RectTransform* knob =
-        Element(world, "handle", stick->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {170, 170});
-    AddImage(knob, "ui_joystick_handle", {1, 1, 1, 0.8f}, false);
+        UI::Element(world, "handle", stick->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {170, 170});
+    UI::AddImage(knob, "ui_joystick_handle", {1, 1, 1, 0.8f}, false);
     hud.joystick->handle = knob;
 
-    RectTransform* fire = Element(world, "fire", canvas, {1, 0}, {0.5f, 0.5f}, {-250, 250}, {280, 280});
-    hud.fire = AddButton(fire, "ui_fire", kWhite);
-    AddImage(Element(world, "icon", fire->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {170, 170}),
-             "ui_fire_icon", kWhite, false);
-    Image* cooldown = AddImage(Stretched(world, "cooldown", fire->transform()), "ui_fire", kShade, false);
+    RectTransform* fire = UI::Element(world, "fire", canvas, {1, 0}, {0.5f, 0.5f}, {-250, 250}, {280, 280});
+    hud.fire = UI::AddButton(fire, "ui_fire", kWhite);
+    UI::AddImage(
+        UI::Element(world, "icon", fire->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {170, 170}),
+        "ui_fire_icon", kWhite, false);
+    Image* cooldown =
+        UI::AddImage(UI::Stretched(world, "cooldown", fire->transform()), "ui_fire", kShade, false);
     cooldown->fillMethod = Image::FillMethod::Radial;
     cooldown->fillAmount = 0.0f;
     fire->gameObject().AddComponent<ButtonExtension>();
 
-    RectTransform* slider = Element(world, "power", canvas, {1, 0}, {1, 0.5f}, {-430, 140}, {440, 72});
-    AddImage(slider, "ui_slider", kShade);
+    RectTransform* slider = UI::Element(world, "power", canvas, {1, 0}, {1, 0.5f}, {-430, 140}, {440, 72});
+    UI::AddImage(slider, "ui_slider", kShade);
     hud.power = slider->gameObject().AddComponent<Slider>();
-    RectTransform* fill = Stretched(world, "fill", slider->transform());
-    AddImage(fill, "ui_slider_fill", {1, 0.75f, 0.2f, 1}, false);
+    RectTransform* fill = UI::Stretched(world, "fill", slider->transform());
+    UI::AddImage(fill, "ui_slider_fill", {1, 0.75f, 0.2f, 1}, false);
     RectTransform* handle =
-        Element(world, "handle", slider->transform(), {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {64, 96});
-    AddImage(handle, "ui_slider_handle", kWhite, false);
+        UI::Element(world, "handle", slider->transform(), {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {64, 96});
+    UI::AddImage(handle, "ui_slider_handle", kWhite, false);
     hud.power->fillRect = fill;
     hud.power->handleRect = handle;
     // A cannon starts with power 20 of at most 30.
@@ -144,28 +108,29 @@ void BuildControls(World& world, Transform& canvas, BattleHud& hud) {
 }
 
 void BuildCrosshairs(World& world, Transform& canvas, BattleHud& hud) {
-    RectTransform* layer = Stretched(world, "crosshairs", canvas);
+    RectTransform* layer = UI::Stretched(world, "crosshairs", canvas);
     for (int kind = 0; kind < 3; ++kind) {
         const std::string name = "crosshair_" + std::to_string(kind);
         RectTransform* mark =
-            Element(world, name, layer->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 96});
-        AddImage(mark, "ui_" + name, kWhite, false);
+            UI::Element(world, name, layer->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 96});
+        UI::AddImage(mark, "ui_" + name, kWhite, false);
         mark->gameObject().SetActive(false);
         hud.crosshairs.push_back(&mark->transform());
     }
 }
 
 void BuildChoicePanel(World& world, Transform& canvas, BattleHud& hud) {
-    RectTransform* panel = Stretched(world, "choose_car", canvas);
-    AddImage(panel, "", kPanel);
+    RectTransform* panel = UI::Stretched(world, "choose_car", canvas);
+    UI::AddImage(panel, "", kPanel);
     hud.choicePanel = &panel->gameObject();
     const char* kinds[] = {"cannon", "tank", "man"};
     for (int kind = 0; kind < 3; ++kind) {
-        RectTransform* r = Element(world, std::string("choose_") + kinds[kind], panel->transform(),
-                                   {0.5f, 0.5f}, {0.5f, 0.5f}, {(kind - 1) * 460.0f, 0}, {380, 380});
-        hud.choose[static_cast<std::size_t>(kind)] = AddButton(r, "ui_card", kWhite);
-        AddImage(Element(world, "picture", r->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 300}),
-                 std::string("ui_kind_") + kinds[kind], kWhite, false);
+        RectTransform* r = UI::Element(world, std::string("choose_") + kinds[kind], panel->transform(),
+                                       {0.5f, 0.5f}, {0.5f, 0.5f}, {(kind - 1) * 460.0f, 0}, {380, 380});
+        hud.choose[static_cast<std::size_t>(kind)] = UI::AddButton(r, "ui_card", kWhite);
+        UI::AddImage(
+            UI::Element(world, "picture", r->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 300}),
+            std::string("ui_kind_") + kinds[kind], kWhite, false);
     }
 }
 
@@ -173,11 +138,7 @@ void BuildChoicePanel(World& world, Transform& canvas, BattleHud& hud) {
 
 BattleHud BuildBattleHud(World& world) {
     BattleHud hud;
-    RectTransform* root = RectTransform::Create(world, "Canvas");
-    Canvas* canvas = root->gameObject().AddComponent<Canvas>();
-    canvas->referenceResolution = {1920, 1080};
-    canvas->matchWidthOrHeight = 0.5f;
-    Transform& t = root->transform();
+    Transform& t = UiBuilder::ScreenCanvas(world, "Canvas")->transform();
     BuildTopBar(world, t, hud);
     BuildKillFeed(world, t, hud);
     BuildControls(world, t, hud);
