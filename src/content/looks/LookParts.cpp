@@ -1,5 +1,6 @@
 #include "content/looks/LookParts.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/core/SceneObject.h"
@@ -37,11 +38,11 @@ SceneObject* Dress(World& world, SceneObject& parent, const std::string& name,
     return o;
 }
 
-void StripOldLooks(World& world, SceneObject& root) {
+void StripOldLooks(World& world, SceneObject& root, const std::vector<const SceneObject*>& keep) {
     std::vector<SceneObject*> doomed;
     for (MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>(true)) {
         SceneObject& o = r->gameObject();
-        if (&o != &root && OnlyDraws(o))
+        if (&o != &root && OnlyDraws(o) && std::find(keep.begin(), keep.end(), &o) == keep.end())
             doomed.push_back(&o);
         else
             r->enabled = false;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -22,7 +23,7 @@ SceneObject* Dress(World& world, SceneObject& parent, const std::string& name,
                    const glm::quat& rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
                    const glm::vec3& scale = glm::vec3(1.0f));
 // Takes away the looks a tree wore before: objects that only draw go, and any other object
-// that draws keeps its node but stops drawing.
-void StripOldLooks(World& world, SceneObject& root);
+// that draws, or is named in `keep` (nodes other code points at), keeps its node but stops drawing.
+void StripOldLooks(World& world, SceneObject& root, const std::vector<const SceneObject*>& keep = {});
 
 }  // namespace LookParts

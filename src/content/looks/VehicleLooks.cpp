@@ -1,6 +1,7 @@
 #include "content/looks/VehicleLooks.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "content/looks/LookMaterials.h"
 #include "content/looks/LookMeshes.h"
@@ -87,7 +88,14 @@ void AttachVehicleLooks(World& world, SceneObject& templateRoot, int kind, int t
     Car* car = templateRoot.GetComponent<Car>();
     if (!car)
         return;
-    LookParts::StripOldLooks(world, templateRoot);
+    std::vector<const SceneObject*> nodes;
+    for (const Ref<Transform>& t : {car->gun, car->muzzle})
+        if (t)
+            nodes.push_back(&t->gameObject());
+    for (const Ref<Transform>& w : car->wheels)
+        if (w)
+            nodes.push_back(&w->gameObject());
+    LookParts::StripOldLooks(world, templateRoot, nodes);
     switch (kind) {
         case 0:
             DressCannon(world, templateRoot, *car, team);

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "content/looks/MeshBuilder.h"
+
+namespace {
+
+struct Solid {
+    std::string name;
+    std::function<void(MeshBuilder&)> add;
+    glm::vec3 min, max;
+};
+
+// Every triangle winds so its face normal points the way its corners' normals do, normals are
+// unit length, and each vertex has one of every attribute.
+void ExpectWellFormed(const Mesh& m, const std::string& what) {
+    ASSERT_EQ(m.normals().size(), m.vertices().size()) << what;
+    ASSERT_EQ(m.uv().size(), m.vertices().size()) << what;
+    ASSERT_EQ(m.colors().size(), m.vertices().size()) << what;
+    for (const glm::vec3& n : m.normals())
+        ASSERT_NEAR(glm::length(n), 1.0f, 1e-4f) << what;
+    const auto& v = m.vertices();
+    const auto& t = m.triangles();
+    for (std::size_t i = 0; i < t.size(); i += 3) {
+        const glm::vec3 face = glm::cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]);
+        ASSERT_GT(glm::length(face), 0.0f) << what << ": degenerate triangle " << i / 3;
+        const glm::vec3 corners = m.normals()[t[i]] + m.normals()[t[i + 1]] + m.normals()[t[i + 2]];
+        ASSERT_GT(glm::dot(face, corners), 0.0f) << what << ": triangle " << i / 3 << " faces inwards";
+    }
+}
+
+TEST(MeshBuilderTest, SolidsWindOutwardsWithUnitNormalsAndTightBounds) {
+    const Solid solids[] = {
+        {"box",
+         [](MeshBuilder& b) {
+             b.AddBox({1, 2, 3}, {2, 4, 6});
+         },
+         {0, 0, 0},
+         {2, 4, 6}},
+        {"cylinder along x",
+         [](MeshBuilder& b) {
+             b.AddCylinder({-1, 0, 0}, {2, 0, 0}, 0.5f, 16);
+         },
+         {-1, -0.5f, -0.5f},
+         {2, 0.5f, 0.5f}},
+        {"slanted cylinder",
+         [](MeshBuilder& b) {
+             b.AddCylinder({0, 0, 0}, {0, 1, 1}, 0.2f, 8);
+         },
+         {-0.2f, -0.15f, -0.15f},
+         {0.2f, 1.15f, 1.15f}},
+        {"cone",
+         [](MeshBuilder& b) {
+             b.AddCone({0, 1, 0}, {0, 3, 0}, 1.0f, 32);
+         },
+         {-1, 1, -1},
+         {1, 3, 1}},
+        {"sphere",
+         [](MeshBuilder& b) {
+             b.AddSphere({0, 0, 0}, glm::vec3(2.0f), 8, 16);
+         },
+         {-2, -2, -2},
+         {2, 2, 2}},
+        {"ellipsoid",
+         [](MeshBuilder& b) {
+             b.AddSphere({0, 1, 0}, {1, 0.5f, 2}, 8, 16);
+         },
+         {-1, 0.5f, -2},
+         {1, 1.5f, 2}},
+        {"mirrored box",
+         [](MeshBuilder& b) {
+             b.SetTransform(glm::scale(glm::mat4(1.0f), {-1, 1, 1}));
+             b.AddBox({1, 0, 0}, {1, 1, 1});
+         },
+         {-1.5f, -0.5f, -0.5f},
+         {-0.5f, 0.5f, 0.5f}},
+    };
+    for (const Solid& s : solids) {
+        MeshBuilder b;
+        s.add(b);
+        const auto mesh = b.Build(s.name);
+        ExpectWellFormed(*mesh, s.name);
+        // Round solids of few segments fall a little inside their ideal box.
+        EXPECT_LT(glm::length(mesh->bounds().min() - s.min), 0.06f) << s.name;
+        EXPECT_LT(glm::length(mesh->bounds().max() - s.max), 0.06f) << s.name;
+    }
+}
+
+TEST(MeshBuilderTest, CountsColoursAndTransformsAddUp) {
+    MeshBuilder b;
+    b.SetColor({1, 0, 0, 1});
+    b.AddBox({0, 0, 0}, {1, 1, 1});
+    EXPECT_EQ(b.vertexCount(), 24);
+    EXPECT_EQ(b.triangleCount(), 12);
+    b.SetColor({0, 0, 1, 1});
+    b.SetTransform(glm::translate(glm::mat4(1.0f), {10, 0, 0}));
+    b.AddCylinder({0, 0, 0}, {0, 1, 0}, 1.0f, 6);
+    // Side: two rings of 7; each cap: a centre and a ring of 7.
+    EXPECT_EQ(b.vertexCount(), 24 + 14 + 16);
+    EXPECT_EQ(b.triangleCount(), 12 + 12 + 12);
+    const auto mesh = b.Build("parts");
+    EXPECT_EQ(mesh->colors().front(), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(mesh->colors().back(), glm::vec4(0, 0, 1, 1));
+    // The cylinder went through the transform, the box before it did not.
+    EXPECT_NEAR(mesh->vertices().back().x, 10.0f, 1.01f);
+    EXPECT_NEAR(mesh->bounds().max().x, 11.0f, 1e-4f);
+    EXPECT_NEAR(mesh->bounds().min().x, -0.5f, 1e-4f);
+}
+
+}  // namespace
