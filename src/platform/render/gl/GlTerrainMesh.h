@@ -3,17 +3,14 @@
 #include <epoxy/gl.h>
 
 #include <memory>
-#include <vector>
 
 #include "platform/render/RenderStats.h"
-#include "platform/terrain/GridRect.h"
+#include "platform/render/TerrainMeshData.h"
 #include "platform/terrain/TerrainChanges.h"
 #include "platform/terrain/TerrainData.h"
 
-// The GPU mesh of one terrain: a vertex per height sample, each quad split along its diagonal
-// from (column + 1, row) to (column, row + 1) as the collider splits it. After an edit only the
-// written rectangle (and the ring of normals around it) is recomputed and sent, row by row.
-// Vertex layout and attribute locations match GlMeshCache.
+// The GPU copy of one terrain's mesh (TerrainMeshData). After an edit only the rows of the
+// samples the mesh rewrote are sent. Vertex layout and attribute locations match GlMeshCache.
 class GlTerrainMesh {
 public:
     explicit GlTerrainMesh(std::shared_ptr<TerrainData> data);
@@ -28,16 +25,14 @@ public:
     long lastFrame = 0;
 
 private:
-    void Rebuild(RenderStats& stats);
-    void Refresh(const GridRect& written, RenderStats& stats);
-    void WriteVertex(int column, int row);
+    void Upload(RenderStats& stats);
+    void UploadRows(const GridRect& rows, RenderStats& stats);
 
     std::shared_ptr<TerrainData> data_;
     std::shared_ptr<TerrainChanges> changes_;
-    std::vector<float> vertices_;
+    TerrainMeshData mesh_;
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
     GLuint ebo_ = 0;
     GLsizei indexCount_ = 0;
-    int resolution_ = 0;
 };

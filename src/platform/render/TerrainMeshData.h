@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/terrain/GridRect.h"
+#include "platform/terrain/TerrainData.h"
+
+// The terrain's render mesh on the CPU: one vertex per height sample (column x, row y at index
+// y × R + x), each quad split along its diagonal from (column + 1, row) to (column, row + 1) as
+// the collider splits it. Positions are in the terrain's own space (its base corner at the origin).
+// Normals come from central differences of the heights, one-sided at the border, so a write moves
+// the normals of the samples one step around it as well.
+class TerrainMeshData {
+public:
+    // Laid out as the GPU reads it: position, normal, uv, colour (always white).
+    struct Vertex {
+        glm::vec3 position;
+        glm::vec3 normal;
+        glm::vec2 uv;
+        glm::vec4 colour;
+    };
+
+    explicit TerrainMeshData(std::shared_ptr<const TerrainData> data);
+
+    // Recomputes every vertex and the indices at the data's current resolution and size.
+    void Rebuild();
+    // Recomputes the vertices that read the heights of `written` (clamped to the map): the rectangle
+    // and the ring of normals around it. Returns the samples rewritten; each of its rows is one
+    // contiguous run of the vertex array. After a change of resolution it rebuilds and returns the
+    // whole grid (the indices change too, so a GPU copy compares resolution() first).
+    GridRect Refresh(const GridRect& written);
+
+    // Side of the grid the vertices were built for (0 before the first Rebuild).
+    int resolution() const { return resolution_; }
+    const std::vector<Vertex>& vertices() const { return vertices_; }
+    const std::vector<std::uint32_t>& indices() const { return indices_; }
+    std::size_t VertexIndex(int column, int row) const {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(resolution_) +
+               static_cast<std::size_t>(column);
+    }
+    const TerrainData& data() const { return *data_; }
+
+private:
+    void WriteVertex(int column, int row);
+
+    std::shared_ptr<const TerrainData> data_;
+    std::vector<Vertex> vertices_;
+    std::vector<std::uint32_t> indices_;
+    int resolution_ = 0;
+    glm::vec3 scale_{0.0f};
+};
