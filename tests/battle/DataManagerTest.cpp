@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "battle/DataManager.h"
+#include "battle/MenuFixture.h"
 #include "content/GameScenes.h"
 #include "platform/core/IntStore.h"
 #include "platform/core/Log.h"
@@ -9,25 +9,8 @@
 
 namespace {
 
-class DataManagerTest : public ::testing::Test {
+class DataManagerTest : public MenuFixture {
 protected:
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("datamanager-test-" + std::to_string(::getpid()));
-    World world;
-
-    void SetUp() override {
-        Log::SetEcho(false);
-        std::filesystem::remove_all(folder);
-        IntStore::SetFolder(folder);
-        GameScenes::RegisterAll(world);
-        world.RegisterScene(GameScenes::Battle, [](World& w) { w.CreateObject("battle"); });
-        world.LoadSceneNow(GameScenes::Menu);
-        world.Step(0.01f);
-    }
-    void TearDown() override {
-        IntStore::SetFolder({});
-        std::filesystem::remove_all(folder);
-    }
     DataManager& Settings() { return *DataManager::instance; }
 };
 
@@ -61,13 +44,13 @@ TEST_F(DataManagerTest, HighScoreIsStoredOnlyWhenStrictlyGreater) {
     EXPECT_FALSE(IntStore::Default().HasKey("score"));
     Settings().SetMaxScore(30);
     EXPECT_EQ(Settings().GetMaxScore(), 30);
-    auto written = std::filesystem::last_write_time(folder / "store.txt");
+    auto written = std::filesystem::last_write_time(store.folder() / "store.txt");
     for (int lower : {30, 20}) {
         Settings().SetMaxScore(lower);
-        EXPECT_EQ(std::filesystem::last_write_time(folder / "store.txt"), written);
+        EXPECT_EQ(std::filesystem::last_write_time(store.folder() / "store.txt"), written);
     }
     Settings().SetMaxScore(31);
-    IntStore::SetFolder(folder);  // as on the next launch
+    store.Reopen();  // as on the next launch
     EXPECT_EQ(Settings().GetMaxScore(), 31);
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "battle/Begin.h"
 #include "battle/DataManager.h"
+#include "battle/MenuFixture.h"
 #include "content/GameScenes.h"
 #include "platform/core/IntStore.h"
 #include "platform/core/Log.h"
@@ -12,29 +12,8 @@
 
 namespace {
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public MenuFixture {
 protected:
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("menu-test-" + std::to_string(::getpid()));
-    World world;
-
-    void SetUp() override {
-        Log::SetEcho(false);
-        std::filesystem::remove_all(folder);
-        IntStore::SetFolder(folder);
-        GameScenes::RegisterAll(world);
-        world.RegisterScene(GameScenes::Battle, [](World& w) { w.CreateObject("battle"); });
-        world.LoadSceneNow(GameScenes::Menu);
-        Step(0.01);
-    }
-    void TearDown() override {
-        IntStore::SetFolder({});
-        std::filesystem::remove_all(folder);
-    }
-    void Step(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / 0.01 + 0.5); i < n; ++i)
-            world.Step(0.01f);
-    }
     Begin& Menu() { return *world.FindObjectOfType<Begin>(); }
     std::vector<int>& Kinds() { return DataManager::instance->robotCanTypes; }
 };

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "battle/DataManager.h"
 #include "battle/Game.h"
@@ -9,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/ui/Text.h"
+#include "support/ScratchStore.h"
 
 namespace {
 
@@ -21,22 +21,15 @@ void BuildBareBattle(World& w) {
 
 class ResultTest : public ::testing::Test {
 protected:
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("result-test-" + std::to_string(::getpid()));
+    ScratchStore store{"result-test"};
     World world;
 
     void SetUp() override {
         Log::SetEcho(false);
-        std::filesystem::remove_all(folder);
-        IntStore::SetFolder(folder);
         GameScenes::RegisterAll(world);
         world.RegisterScene(GameScenes::Battle, BuildBareBattle);
         world.LoadSceneNow(GameScenes::Menu);
         world.Step(0.01f);
-    }
-    void TearDown() override {
-        IntStore::SetFolder({});
-        std::filesystem::remove_all(folder);
     }
     // Plays a battle that ends with `won` and a personal score of `score`, then opens the result.
     GameOver& Finish(bool won, int score) {
@@ -67,7 +60,7 @@ TEST_F(ResultTest, WinShowsWinInGreenAndRecordsABetterScore) {
     EXPECT_EQ(result.title->color, glm::vec4(0, 1, 0, 1));
     EXPECT_EQ(result.score->text, "score:30");
     EXPECT_EQ(result.killnum->text, "再接再厉！");  // scene data, never written
-    IntStore::SetFolder(folder);                    // as on the next launch
+    store.Reopen();                                 // as on the next launch
     EXPECT_EQ(DataManager::instance->GetMaxScore(), 30);
 }
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "Autopilot.h"
 #include "battle/DataManager.h"
@@ -13,14 +12,14 @@
 #include "platform/physics/Physics.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
+#include "support/ScratchStore.h"
 
 namespace {
 
 // The whole game without a window: every step is a finger on the screen.
 class GameLoopTest : public ::testing::Test {
 protected:
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("game-loop-test-" + std::to_string(::getpid()));
+    ScratchStore store{"game-loop-test"};
     World world;
     Physics physics{world};
     InputSystem input;
@@ -29,18 +28,12 @@ protected:
     void SetUp() override {
         Log::SetEcho(false);
         Random::InitState(7);
-        std::filesystem::remove_all(folder);
-        IntStore::SetFolder(folder);
         world.AddSystem(&input);
         world.AddSystem(&ui);
         input.SetScreenSize(1920, 1080);
         GameScenes::RegisterAll(world);
         world.LoadSceneNow(GameScenes::Menu);
         Frames(2);
-    }
-    void TearDown() override {
-        IntStore::SetFolder({});
-        std::filesystem::remove_all(folder);
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
@@ -99,7 +92,7 @@ TEST_F(GameLoopTest, MenuBattleResultRestartBattleHomeMenu) {
     Tap("home");
     EXPECT_EQ(world.activeScene(), GameScenes::Menu);
 
-    IntStore::SetFolder(folder);  // what the next launch reads
+    store.Reopen();  // what the next launch reads
     EXPECT_EQ(DataManager::instance->GetMaxScore(), std::max(score, 0));
 }
 
