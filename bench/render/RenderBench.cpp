@@ -1,0 +1,171 @@
+// Timed tool: a 20-vehicle robot battle drawn at 1280 x 720 under Xvfb with Mesa's llvmpipe.
+// Prints `name: value` figures at its end. Starts its own X server when there is no display.
+#include <epoxy/gl.h>
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "battle/DataManager.h"
+#include "battle/PlayerManager.h"
+#include "content/BattleScene.h"
+#include "content/looks/GroundTextures.h"
+#include "content/looks/VehicleLooks.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/render/gl/Window.h"
+#include "platform/ui/UISystem.h"
+#include "vehicles/Car.h"
+#include "widgets/AudioManager.h"
+
+namespace {
+
+using Steady = std::chrono::steady_clock;
+const Steady::time_point kProcessStart = Steady::now();
+constexpr float kFrame = 1.0f / 120.0f;
+
+double Since(Steady::time_point t) {
+    return std::chrono::duration<double>(Steady::now() - t).count();
+}
+
+double RssMb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atof(line.c_str() + 6) / 1024.0;
+    }
+    return 0.0;
+}
+
+// The templates as the vehicle templates will wear them once dressed where they are built.
+void DressTemplates(World& world) {
+    PlayerManager* pm = PlayerManager::instance.operator->();
+    auto dress = [&](const std::vector<Ref<SceneObject>>& list, int kind, int team) {
+        for (const Ref<SceneObject>& t : list)
+            if (t)
+                AttachVehicleLooks(world, *t, kind, team);
+    };
+    for (int kind = 0; kind < static_cast<int>(pm->player.size()); ++kind)
+        if (pm->player[kind])
+            AttachVehicleLooks(world, *pm->player[kind], kind, 0);
+    dress(pm->cannons, 0, 0);
+    for (int team = 0; team < static_cast<int>(pm->tanks.size()); ++team)
+        if (pm->tanks[team])
+            AttachVehicleLooks(world, *pm->tanks[team], 1, team);
+    dress(pm->mans, 2, 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("DISPLAY") && !std::getenv("TB_BENCH_NESTED")) {
+        setenv("TB_BENCH_NESTED", "1", 1);
+        std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
+                                   const_cast<char*>("-s"), const_cast<char*>("-screen 0 1920x1080x24"),
+                                   argv[0]};
+        for (int i = 1; i < argc; ++i)
+            args.push_back(argv[i]);
+        args.push_back(nullptr);
+        execvp("xvfb-run", args.data());
+        std::perror("xvfb-run");
+        return 1;
+    }
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    Log::SetEcho(false);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    std::string error;
+    auto window = Window::Create("bench", 1280, 720, &error);
+    GlRenderer renderer;
+    if (!window || !renderer.Init(&error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    SDL_GL_SetSwapInterval(0);
+    renderer.terrainTexture = GroundTextures::ForLayer;
+    renderer.view.width = window->drawableWidth();
+    renderer.view.height = window->drawableHeight();
+
+    double firstFrame = 0.0, submitMs = 0.0, battleFps = 0.0, clearFps = 0.0, rss = 0.0;
+    int drawCalls = 0, vehicles = 0;
+    {
+        World world;
+        InputSystem input;
+        UISystem ui{input};
+        Physics physics;
+        for (EngineSystem* s : std::initializer_list<EngineSystem*>{&input, &ui, &physics})
+            world.AddSystem(s);
+        input.SetScreenSize(renderer.view.width, renderer.view.height);
+        world.CreateObject("DataManager")->AddComponent<DataManager>();
+        world.CreateObject("AudioManager")->AddComponent<AudioManager>();
+        world.Step(kFrame);
+        DataManager::instance->playerNum = 20;
+        BattleScene::Options options;
+        options.terrainSeed = 42;
+        world.RegisterScene(1, [options](World& w) { BattleScene::Build(w, options); });
+        world.LoadSceneNow(1);
+        DressTemplates(world);
+
+        auto frame = [&] {
+            world.Step(kFrame);
+            const auto t = Steady::now();
+            renderer.Render(world);
+            const double submit = Since(t) * 1000.0;
+            window->Swap();
+            return submit;
+        };
+        frame();
+        glFinish();
+        firstFrame = Since(kProcessStart);
+        // Let the robots spread out and start shooting.
+        for (int i = 0; i < 240; ++i)
+            frame();
+        vehicles = static_cast<int>(world.FindObjectsOfType<Car>().size());
+
+        const int n = 300;
+        double submitSum = 0.0;
+        const auto start = Steady::now();
+        for (int i = 0; i < n; ++i) {
+            submitSum += frame();
+            drawCalls = std::max(drawCalls, renderer.stats().drawCalls);
+        }
+        glFinish();
+        battleFps = n / Since(start);
+        submitMs = submitSum / n;
+        rss = RssMb();
+        for (EngineSystem* s : std::initializer_list<EngineSystem*>{&physics, &ui, &input})
+            world.RemoveSystem(s);
+    }
+    {
+        const int n = 300;
+        const auto start = Steady::now();
+        for (int i = 0; i < n; ++i) {
+            glClearColor(0.5f, 0.6f, 0.8f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            window->Swap();
+        }
+        glFinish();
+        clearFps = n / Since(start);
+    }
+    std::printf("vehicles in the frame: %d (robot battle, 1280 x 720, llvmpipe)\n", vehicles);
+    std::printf("render.draw_calls_20: %d\n", drawCalls);
+    std::printf("render.submit_cpu_ms: %.3f\n", submitMs);
+    std::printf("render.battle_vs_clear_fps_ratio: %.3f\n", clearFps > 0 ? battleFps / clearFps : 0.0);
+    std::printf("render.battle_fps_llvmpipe: %.1f\n", battleFps);
+    std::printf("app.battle_rss_mb: %.1f\n", rss);
+    std::printf("app.first_frame_s: %.3f\n", firstFrame);
+    return 0;
+}
