@@ -144,6 +144,12 @@ int main(int argc, char** argv) {
         }
         glFinish();
         battleFps = n / Since(start);
+        // A look at the measured frame, for whoever tunes it.
+        if (const char* shot = std::getenv("TB_BENCH_SHOT")) {
+            world.Step(kFrame);
+            renderer.Render(world);
+            renderer.ReadPixels().SavePNG(shot);
+        }
         submitMs = submitSum / n;
         rss = RssMb();
         for (EngineSystem* s : std::initializer_list<EngineSystem*>{&physics, &ui, &input})
