@@ -51,7 +51,9 @@ bool App::Init(const AppOptions& options, std::string* error) {
     world_->AddSystem(&renderer_);
     UpdateView();
     GameScenes::RegisterAll(*world_);
-    world_->LoadSceneNow(options.scene);
+    // The menu makes the services every scene relies on; a later start scene is loaded over it.
+    world_->LoadSceneNow(GameScenes::Menu);
+    if (options.scene != GameScenes::Menu) world_->LoadSceneNow(options.scene);
     lastFrameStart_ = Now();
     return true;
 }
