@@ -146,6 +146,15 @@ int main(int argc, char** argv) {
         battleFps = n / Since(start);
         // A look at the measured frame, for whoever tunes it.
         if (const char* shot = std::getenv("TB_BENCH_SHOT")) {
+            const char* near = std::getenv("TB_BENCH_SHOT_NEAR");
+            SceneObject* eye = world.Find("BeginCamera");
+            const auto cars = world.FindObjectsOfType<Car>();
+            if (near && eye && !cars.empty()) {
+                const glm::vec3 at =
+                    cars[static_cast<std::size_t>(std::atoi(near)) % cars.size()]->transform().position();
+                eye->transform().SetPosition(at + glm::vec3(5.0f, 4.0f, -7.0f));
+                eye->transform().LookAt(at);
+            }
             world.Step(kFrame);
             renderer.Render(world);
             renderer.ReadPixels().SavePNG(shot);
