@@ -132,7 +132,10 @@ void GlInterface::DrawWorldCanvases(World& world, const RenderView& view, Render
             glDepthMask(GL_FALSE);
             begun = true;
         }
-        painter_.SetTransform(view.projection * view.view * canvas->transform().localToWorldMatrix());
+        // A world canvas is read from the side its forward axis points to (labels turn it to the
+        // camera), where its +x runs to the viewer's left: mirror x so its text reads left to right.
+        painter_.SetTransform(view.projection * view.view * canvas->transform().localToWorldMatrix() *
+                              glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f)));
         for (Graphic* g : canvas->GraphicsInDrawOrder()) {
             const RectTransform* rt = g->rectTransform();
             if (!rt)
