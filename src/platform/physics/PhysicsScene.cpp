@@ -500,7 +500,11 @@ void PhysicsScene::RefreshTerrainRect(PhysicsBody& body, const TerrainCollider& 
                 for (int i = 0; i < manifolds.size(); ++i)
                     manifolds[i]->clearManifold();
             }
-            static_cast<btCollisionObject*>(other->m_clientObject)->activate(true);
+            // Only moving bodies wake: a standing collider left active would test its pair with
+            // the ground (every triangle under a wide one) at each step from then on.
+            if (btRigidBody* rb = btRigidBody::upcast(static_cast<btCollisionObject*>(other->m_clientObject));
+                rb && !rb->isStaticOrKinematicObject())
+                rb->activate(true);
             return true;
         }
     } refresher;
