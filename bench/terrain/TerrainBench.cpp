@@ -1,10 +1,14 @@
-// What a crater costs next to rebuilding the terrain's collider, and what building the tile
-// costs next to the noise it is made of. Both ratios come from one run of this program.
+// What a crater costs next to rebuilding everything the terrain's derived data (its collider and
+// its render mesh), and what building the tile costs next to the noise it is made of. Both ratios
+// come from one run of this program.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -15,10 +19,27 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/TerrainMeshData.h"
 #include "platform/terrain/Terrain.h"
 #include "platform/terrain/TerrainData.h"
 #include "terrain/TerrainChunk.h"
 #include "terrain/TerrainUtil.h"
+
+// Counts heap allocations, so the crater's figure shows how many it makes.
+std::atomic<long> allocations{0};
+
+[[gnu::noinline]] void* operator new(std::size_t bytes) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(bytes ? bytes : 1))
+        return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -67,25 +88,34 @@ void BM_Crater(benchmark::State& state) {
     Terrain* terrain = battle.BuildTile();
     battle.DropBoxes(*terrain);
     TerrainData& data = *terrain->terrainData;
+    // The renderer's CPU mesh, kept up to date from its own record of changes.
+    const std::shared_ptr<TerrainChanges> changes = data.Subscribe();
+    TerrainMeshData mesh(terrain->terrainData);
+    mesh.Rebuild();
     const Grid<float> original = TerrainUtil::GetHeightMap(*terrain);
     const float spacing = 200.0f / kCraterLattice;
     int site = 0;
+    const long allocatedBefore = allocations.load();
     for (auto _ : state) {
         const glm::vec3 p{(site % kCraterLattice + 0.5f) * spacing, 0.0f,
                           (site / kCraterLattice + 0.5f) * spacing};
-        // A cannon shell's crater, then the collider's update of the rectangle it wrote.
+        // A cannon shell's crater, then the collider's and the mesh's updates of the rectangle it wrote.
         TerrainUtil::Sink(*terrain, p, 3, 3, true);
         TerrainUtil::Smooth(*terrain, p, 1, 3);
         data.SyncHeightmap();
+        benchmark::DoNotOptimize(mesh.Refresh(changes->TakeHeights()));
         if (++site == kCraterLattice * kCraterLattice) {
             // Every site dug once: restore the ground so craters never leave the collider's bounds.
             state.PauseTiming();
             TerrainUtil::SetHeights(*terrain, original);
             battle.physics.SyncTransforms();
+            mesh.Refresh(changes->TakeHeights());
             site = 0;
             state.ResumeTiming();
         }
     }
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - allocatedBefore),
+                                                  benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Crater);
 
@@ -94,10 +124,15 @@ void BM_FullRebuild(benchmark::State& state) {
     Terrain* terrain = battle.BuildTile();
     battle.DropBoxes(*terrain);
     TerrainData& data = *terrain->terrainData;
+    const std::shared_ptr<TerrainChanges> changes = data.Subscribe();
+    TerrainMeshData mesh(terrain->terrainData);
     for (auto _ : state) {
         // A change of structure makes every consumer of the terrain rebuild what it derived.
         data.SetSize(data.size());
         battle.physics.SyncTransforms();
+        changes->TakeStructure();
+        mesh.Rebuild();
+        benchmark::DoNotOptimize(mesh.vertices().data());
     }
 }
 BENCHMARK(BM_FullRebuild);

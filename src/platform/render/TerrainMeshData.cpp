@@ -1,6 +1,7 @@
 #include "platform/render/TerrainMeshData.h"
 
 #include <algorithm>
+#include <cstddef>
 
 static_assert(sizeof(TerrainMeshData::Vertex) == 12 * sizeof(float), "vertices are sent as tight floats");
 
@@ -9,45 +10,51 @@ TerrainMeshData::TerrainMeshData(std::shared_ptr<const TerrainData> data) : data
 void TerrainMeshData::WriteVertex(int x, int y) {
     const int r = resolution_;
     const float* heights = data_->heightData();
-    const auto height = [&](int cx, int cy) {
-        cx = std::clamp(cx, 0, r - 1);
-        cy = std::clamp(cy, 0, r - 1);
-        return heights[static_cast<std::size_t>(cy) * static_cast<std::size_t>(r) +
-                       static_cast<std::size_t>(cx)] *
-               scale_.y;
+    const auto at = [&](int column, int row) {
+        return heights[static_cast<std::size_t>(row) * static_cast<std::size_t>(r) +
+                       static_cast<std::size_t>(column)];
     };
-    // At the border the sample itself stands in for the missing neighbour.
+    // At the border the sample itself stands in for the missing neighbour, one cell away.
     const int left = std::max(x - 1, 0), right = std::min(x + 1, r - 1);
     const int back = std::max(y - 1, 0), front = std::min(y + 1, r - 1);
-    const float dx = (height(right, y) - height(left, y)) / (scale_.x * static_cast<float>(right - left));
-    const float dz = (height(x, front) - height(x, back)) / (scale_.z * static_cast<float>(front - back));
-    const float cells = static_cast<float>(r - 1);
-    vertices_[VertexIndex(x, y)] = {
-        {static_cast<float>(x) * scale_.x, height(x, y), static_cast<float>(y) * scale_.z},
-        glm::normalize(glm::vec3(-dx, 1.0f, -dz)),
-        {static_cast<float>(x) / cells, static_cast<float>(y) / cells},
-        glm::vec4(1.0f)};
+    const float dx = (at(right, y) - at(left, y)) * (right - left == 2 ? perDx_.x : perDx_.y);
+    const float dz = (at(x, front) - at(x, back)) * (front - back == 2 ? perDz_.x : perDz_.y);
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    vertices_[VertexIndex(x, y)] = {{fx * scale_.x, at(x, y) * scale_.y, fy * scale_.z},
+                                    glm::normalize(glm::vec3(-dx, 1.0f, -dz)),
+                                    {fx * perCell_, fy * perCell_},
+                                    glm::vec4(1.0f)};
 }
 
 void TerrainMeshData::Rebuild() {
     const int r = data_->heightmapResolution();
     scale_ = data_->heightmapScale();
+    // Height steps (world units) per world unit across two cells and across one.
+    perDx_ = glm::vec2(scale_.y / (2.0f * scale_.x), scale_.y / scale_.x);
+    perDz_ = glm::vec2(scale_.y / (2.0f * scale_.z), scale_.y / scale_.z);
+    perCell_ = 1.0f / static_cast<float>(r - 1);
     if (r != resolution_) {
         resolution_ = r;
         vertices_.resize(static_cast<std::size_t>(r) * static_cast<std::size_t>(r));
+        BuildIndices();
     }
     for (int y = 0; y < r; ++y) {
         for (int x = 0; x < r; ++x)
             WriteVertex(x, y);
     }
-    indices_.clear();
-    indices_.reserve(static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(r - 1) * 6);
+}
+
+void TerrainMeshData::BuildIndices() {
+    const int r = resolution_;
+    indices_.resize(static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(r - 1) * 6);
+    std::uint32_t* out = indices_.data();
     for (int y = 0; y + 1 < r; ++y) {
         for (int x = 0; x + 1 < r; ++x) {
             const auto a = static_cast<std::uint32_t>(VertexIndex(x, y));
             const std::uint32_t b = a + 1, c = a + static_cast<std::uint32_t>(r), d = c + 1;
             // Both triangles share the edge b–c: (column + 1, row) to (column, row + 1).
-            indices_.insert(indices_.end(), {a, c, b, b, c, d});
+            const std::uint32_t quad[6] = {a, c, b, b, c, d};
+            out = std::copy(quad, quad + 6, out);
         }
     }
 }

@@ -27,7 +27,8 @@ public:
 
     explicit TerrainMeshData(std::shared_ptr<const TerrainData> data);
 
-    // Recomputes every vertex and the indices at the data's current resolution and size.
+    // Recomputes every vertex at the data's current resolution and size; the indices depend on the
+    // resolution only and are rebuilt when it changed.
     void Rebuild();
     // Recomputes the vertices that read the heights of `written` (clamped to the map): the rectangle
     // and the ring of normals around it. Returns the samples rewritten; each of its rows is one
@@ -47,10 +48,14 @@ public:
 
 private:
     void WriteVertex(int column, int row);
+    void BuildIndices();
 
     std::shared_ptr<const TerrainData> data_;
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
     int resolution_ = 0;
     glm::vec3 scale_{0.0f};
+    glm::vec2 perDx_{0.0f};
+    glm::vec2 perDz_{0.0f};
+    float perCell_ = 0.0f;
 };
