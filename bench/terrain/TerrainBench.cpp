@@ -103,7 +103,10 @@ void BM_Crater(benchmark::State& state) {
         TerrainUtil::Sink(*terrain, p, 3, 3, true);
         TerrainUtil::Smooth(*terrain, p, 1, 3);
         data.SyncHeightmap();
-        benchmark::DoNotOptimize(mesh.Refresh(changes->TakeHeights()));
+        if (mesh.Refresh(changes->TakeHeights()).empty()) {
+            state.SkipWithError("the crater reached no mesh vertex");
+            break;
+        }
         if (++site == kCraterLattice * kCraterLattice) {
             // Every site dug once: restore the ground so craters never leave the collider's bounds.
             state.PauseTiming();
