@@ -72,3 +72,7 @@ void Physics::SyncTransforms() {
 std::size_t Physics::bodyCount() const {
     return scene_->bodyCount();
 }
+
+double Physics::bulletStepSeconds() const {
+    return scene_->bulletStepSeconds();
+}

@@ -60,6 +60,9 @@ public:
     void SyncTransforms();
     // Collision objects currently in the simulation.
     std::size_t bodyCount() const;
+    // Wall-clock seconds spent inside Bullet's own step since this simulation was made (the
+    // scene sync and contact reports around it not included).
+    double bulletStepSeconds() const;
 
 private:
     friend class Collider;

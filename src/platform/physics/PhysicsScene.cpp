@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsScene.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
@@ -515,7 +516,9 @@ void PhysicsScene::RefreshTerrainRect(PhysicsBody& body, const TerrainCollider& 
 
 void PhysicsScene::Step(float dt) {
     Sync(true);
+    const auto begin = std::chrono::steady_clock::now();
     dynamics_->stepSimulation(dt, 0);
+    bulletStepSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     WriteBack();
     Dispatch(CollectContacts());
 }

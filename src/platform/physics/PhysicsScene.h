@@ -49,6 +49,7 @@ public:
 
     btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
     std::size_t bodyCount() const { return static_cast<std::size_t>(dynamics_->getNumCollisionObjects()); }
+    double bulletStepSeconds() const { return bulletStepSeconds_; }
 
 private:
     struct ContactEvent;
@@ -81,6 +82,7 @@ private:
     std::unordered_map<const SceneObject*, Rigidbody*> rigidbodyOn_;
     std::map<std::uint64_t, std::unique_ptr<PhysicsBody>> bodies_;
     std::set<std::pair<std::uint64_t, std::uint64_t>> touching_;
+    double bulletStepSeconds_ = 0.0;
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;

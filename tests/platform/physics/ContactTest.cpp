@@ -192,3 +192,19 @@ TEST(PhysicsJoinTest, CopiesOfATemplateSimulateAloneAndEarlierObjectsAreFound) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContactTest, BulletStepTimeGrowsWithStepsAndNotWithQueries) {
+    Box("crate", {0, 3, 0}, glm::vec3(1.0f), 1.0f);
+    Box("floor", {0, 0, 0}, {10, 1, 10});
+    EXPECT_EQ(physics.bulletStepSeconds(), 0.0);
+    Steps(10);
+    const double stepped = physics.bulletStepSeconds();
+    EXPECT_GT(stepped, 0.0);
+    EXPECT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}));
+    Physics::OverlapSphere({0, 0, 0}, 5.0f);
+    EXPECT_EQ(physics.bulletStepSeconds(), stepped);
+}
+
+}  // namespace

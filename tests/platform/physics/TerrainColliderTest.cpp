@@ -103,3 +103,15 @@ TEST_F(TerrainColliderTest, AFastSmallShellWithContinuousDetectionStopsAtTheGrou
 }
 
 }  // namespace
+
+// A crater wakes what may fall into it, never a standing collider: one left awake would meet the
+// ground at every step, reporting contacts between two things that never move.
+TEST_F(TerrainColliderTest, ACraterLeavesStandingCollidersAsleep) {
+    SceneObject* rock = Box("rock", origin + glm::vec3(9.0f, 3.0f, 8.0f), glm::vec3(2.0f));
+    auto* log = rock->AddComponent<ContactLog>();
+    Steps(2);
+    Crater(8, 8, 0.2f);
+    data.SyncHeightmap();
+    Steps(5);
+    EXPECT_TRUE(log->collisions.empty());
+}
