@@ -178,6 +178,8 @@ BENCHMARK(BM_RawNoise)->Unit(benchmark::kMillisecond);
 // Keeps each benchmark's time per iteration, so the figures can be printed at the end.
 class TimeCollector : public benchmark::ConsoleReporter {
 public:
+    // Without colour codes, so the figure lines start at the line's beginning for the scripts' grep.
+    TimeCollector() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
