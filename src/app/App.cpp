@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "content/looks/GroundTextures.h"
+
 #include <cstdio>
 
 #include <SDL.h>
@@ -26,7 +28,7 @@ App::~App() {
 
 bool App::Init(const AppOptions& options, std::string* error) {
     options_ = options;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER) != 0) {
         if (error)
             *error = std::string("SDL: ") + SDL_GetError();
         return false;
@@ -37,6 +39,7 @@ bool App::Init(const AppOptions& options, std::string* error) {
         return false;
     if (!renderer_.Init(error) || !interface_.Init(error))
         return false;
+    renderer_.terrainTexture = GroundTextures::ForLayer;
     interface_.ads = &ads_;
     interface_.Install(renderer_);
     sdlInput_.capture = [this](glm::vec2 p) { return TouchAdvert(p); };
@@ -53,7 +56,8 @@ bool App::Init(const AppOptions& options, std::string* error) {
     GameScenes::RegisterAll(*world_);
     // The menu makes the services every scene relies on; a later start scene is loaded over it.
     world_->LoadSceneNow(GameScenes::Menu);
-    if (options.scene != GameScenes::Menu) world_->LoadSceneNow(options.scene);
+    if (options.scene != GameScenes::Menu)
+        world_->LoadSceneNow(options.scene);
     lastFrameStart_ = Now();
     return true;
 }
@@ -87,6 +91,7 @@ bool App::PollEvents() {
     while (SDL_PollEvent(&e)) {
         for (const auto& handler : eventHandlers_)
             handler(e);
+        keys_.Handle(e);
         if (e.type == SDL_QUIT)
             return false;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)
@@ -125,6 +130,7 @@ bool App::RunFrame() {
     if (!PollEvents())
         quit_ = true;
     UpdateView();
+    keys_.Apply(*world_, input_, dt);
     world_->Step(dt);
     const bool last = options_.frames > 0 && framesRun_ + 1 >= options_.frames;
     if (capture || (last && !options_.screenshot.empty()))

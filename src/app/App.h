@@ -8,6 +8,7 @@
 #include "app/AppOptions.h"
 #include "app/FramePacer.h"
 #include "app/SdlInput.h"
+#include "app/SdlKeyboardGamepad.h"
 #include "platform/ads/LocalAdNetwork.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSystem.h"
@@ -71,6 +72,7 @@ private:
     AudioSystem audio_;
     std::unique_ptr<World> world_;
     SdlInput sdlInput_;
+    SdlKeyboardGamepad keys_;
     FramePacer pacer_;
     std::vector<std::function<void(const SDL_Event&)>> eventHandlers_;
     Texture2D lastFrame_;

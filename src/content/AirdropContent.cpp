@@ -1,5 +1,6 @@
 #include "content/AirdropContent.h"
 
+#include "content/looks/PropLooks.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -20,6 +21,7 @@ SceneObject* BuildCrateTemplate(World& world) {
     Rigidbody* body = crate->AddComponent<Rigidbody>();
     body->mass = 20.0f;
     body->angularDrag = 0.5f;
+    PropLooks::AttachCrateLooks(world, *crate);
     return crate;
 }
 

@@ -26,11 +26,15 @@ using UI = UiBuilder;
 const glm::vec4 kWhite = UI::kWhite;
 const glm::vec4 kShade = UI::kShade;
 
+// The advertising banner takes the middle half of the screen's top 100 pixels: the top bar keeps
+// to the corners and the scores and kill feed start below it.
+constexpr float kBelowBanner = -170.0f;
+
 void BuildTopBar(World& world, Transform& canvas, BattleHud& hud) {
     hud.home = UI::AddButton(UI::Element(world, "home", canvas, {0, 1}, {0, 1}, {40, -40}, {110, 110}),
                              "ui_home", kWhite);
 
-    RectTransform* frame = UI::Element(world, "health", canvas, {0, 1}, {0, 1}, {180, -52}, {460, 44});
+    RectTransform* frame = UI::Element(world, "health", canvas, {0, 1}, {0, 1}, {170, -52}, {290, 44});
     UI::AddImage(frame, "ui_bar_frame", kShade, false);
     RectTransform* fill = UI::Stretched(world, "health_fill", frame->transform());
     fill->sizeDelta = {-8, -8};
@@ -40,20 +44,23 @@ void BuildTopBar(World& world, Transform& canvas, BattleHud& hud) {
     hud.fps = UI::AddText(UI::Element(world, "fps", canvas, {0, 1}, {0, 1}, {180, -108}, {300, 40}), "FPS:0",
                           28, Text::Alignment::MiddleLeft, kWhite);
 
-    hud.team0Score =
-        UI::AddText(UI::Element(world, "team_score_1", canvas, {0.5f, 1}, {1, 1}, {-40, -24}, {200, 90}), "0",
-                    64, Text::Alignment::MiddleRight, kGreen);
-    UI::AddImage(UI::Element(world, "team_score_bar", canvas, {0.5f, 1}, {0.5f, 1}, {0, -34}, {8, 70}), "",
-                 kWhite, false);
-    hud.team1Score =
-        UI::AddText(UI::Element(world, "team_score_2", canvas, {0.5f, 1}, {0, 1}, {40, -24}, {200, 90}), "0",
-                    64, Text::Alignment::MiddleLeft, kRed);
-    hud.score = UI::AddText(UI::Element(world, "score", canvas, {0.5f, 1}, {0.5f, 1}, {0, -120}, {420, 50}),
-                            "SCORE:0", 36, Text::Alignment::MiddleCenter, kWhite);
+    hud.team0Score = UI::AddText(
+        UI::Element(world, "team_score_1", canvas, {0.5f, 1}, {1, 1}, {-40, kBelowBanner}, {200, 90}), "0",
+        64, Text::Alignment::MiddleRight, kGreen);
+    UI::AddImage(
+        UI::Element(world, "team_score_bar", canvas, {0.5f, 1}, {0.5f, 1}, {0, kBelowBanner - 10}, {8, 70}),
+        "", kWhite, false);
+    hud.team1Score = UI::AddText(
+        UI::Element(world, "team_score_2", canvas, {0.5f, 1}, {0, 1}, {40, kBelowBanner}, {200, 90}), "0", 64,
+        Text::Alignment::MiddleLeft, kRed);
+    hud.score = UI::AddText(
+        UI::Element(world, "score", canvas, {0.5f, 1}, {0.5f, 1}, {0, kBelowBanner - 96}, {420, 50}),
+        "SCORE:0", 36, Text::Alignment::MiddleCenter, kWhite);
 }
 
 void BuildKillFeed(World& world, Transform& canvas, BattleHud& hud) {
-    RectTransform* feed = UI::Element(world, "count_lines", canvas, {1, 1}, {1, 1}, {-40, -40}, {600, 40});
+    RectTransform* feed =
+        UI::Element(world, "count_lines", canvas, {1, 1}, {1, 1}, {-40, kBelowBanner}, {600, 40});
     hud.killFeed = &feed->gameObject();
     // The row templates wait above the screen's top edge; their copies take their slots below.
     const char* icons[] = {"feed_shell", "feed_blast"};

@@ -8,7 +8,9 @@
 #include "battle/PlayerManager.h"
 #include "content/AirdropContent.h"
 #include "content/BattleHud.h"
+#include "content/VehicleDressing.h"
 #include "content/VehicleTemplates.h"
+#include "content/looks/PropLooks.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/SceneObject.h"
@@ -43,6 +45,8 @@ void BuildWorldObjects(World& world, const Options& options) {
         layer.textureId = static_cast<int>(chunk->layers.size());
         chunk->layers.push_back(layer);
     }
+    for (SceneObject* tree : PropLooks::BuildTreeTemplates(world))
+        chunk->treesPrefab.emplace_back(tree);
 
     // A floor under the tile reaching well beyond its edges: whatever falls off the ground meets it.
     SceneObject* deadLine = world.CreateObject("DeadLine");
@@ -108,6 +112,7 @@ void Build(World& world, const Options& options) {
     BuildWorldObjects(world, options);
     SceneObject* beginCam = BuildOverviewCamera(world);
     const VehicleTemplates templates = BuildVehicleTemplates(world);
+    DressVehicleTemplates(world, templates);
     const BattleHud hud = BuildBattleHud(world);
     BuildGame(world, hud);
     BuildSpawner(world, hud, templates, beginCam);

@@ -163,14 +163,14 @@ void BuildTopRight(World& world, Transform& canvas, Begin* begin) {
     for (int i = 0; i < 3; ++i) {
         const Corner& c = corners[static_cast<std::size_t>(i)];
         RectTransform* r =
-            UI::Element(world, c.name, canvas, {1, 1}, {1, 1}, {-40.0f - 190.0f * (i + 1), -140}, {170, 110});
+            UI::Element(world, c.name, canvas, {1, 1}, {1, 1}, {-40.0f - 190.0f * (i + 1), -170}, {170, 110});
         UI::AddLabelledButton(world, r, c.caption, 44,
                               i == 2 ? kGold * glm::vec4(0.85f, 0.85f, 0.85f, 1) : kSteel)
             ->onClick.AddListener(begin, c.action);
     }
     for (int i = 0; i < 2; ++i) {
         RectTransform* r = UI::Element(world, i == 0 ? "SoundOn" : "SoundOff", canvas, {1, 1}, {1, 1},
-                                       {-40, -140}, {170, 110});
+                                       {-40, -170}, {170, 110});
         UI::AddLabelledButton(world, r, i == 0 ? "音效开" : "音效关", 44, i == 0 ? kGreenButton : kGreyButton)
             ->onClick.AddListener(begin, &Begin::SetSound);
         begin->sound_btn[static_cast<std::size_t>(i)] = &r->gameObject();
@@ -184,12 +184,12 @@ namespace MenuScene {
 void Build(World& world) {
     RectTransform* canvas = UI::ScreenCanvas(world, "MenuCanvas");
     Transform& root = canvas->transform();
-    UI::AddImage(UI::Stretched(world, "Background", root), "menu_background", {0.12f, 0.2f, 0.16f, 1}, false);
+    UI::AddImage(UI::Stretched(world, "Background", root), "menu_background", UI::kWhite, false);
     BuildServices(world, root);
     auto* begin = world.CreateObject("Begin")->AddComponent<Begin>();
 
-    UI::AddText(UI::Element(world, "Title", root, {0.5f, 1}, {0.5f, 1}, {0, -150}, {1200, 200}), "坦克大战",
-                150, Align::MiddleCenter, kGold);
+    UI::AddText(UI::Element(world, "Title", root, {0.5f, 1}, {0.5f, 1}, {0, -300}, {1200, 160}), "坦克大战",
+                130, Align::MiddleCenter, kGold);
     RectTransform* start =
         UI::Element(world, "Start", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {560, 150});
     UI::AddLabelledButton(world, start, "开始游戏", 64, kGreenButton)

@@ -13,7 +13,7 @@ void Build(World& world) {
     using Align = Text::Alignment;
     RectTransform* canvas = UI::ScreenCanvas(world, "ResultCanvas");
     Transform& root = canvas->transform();
-    UI::AddImage(UI::Stretched(world, "Background", root), "menu_background", {0.1f, 0.12f, 0.16f, 1}, false);
+    UI::AddImage(UI::Stretched(world, "Background", root), "menu_background", {0.55f, 0.55f, 0.6f, 1}, false);
     RectTransform* card = UI::Element(world, "Card", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {1100, 720});
     UI::AddImage(card, "ui_card", UI::kPanel);
 

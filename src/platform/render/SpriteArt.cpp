@@ -30,6 +30,24 @@ float Segment(glm::vec2 p, glm::vec2 a, glm::vec2 b, float width) {
     return glm::length(p - a - ab * h) - width;
 }
 
+// Signed distance (negative inside, roughly) to the triangle a, b, c given counter-clockwise.
+float Triangle(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+    auto side = [&p](glm::vec2 from, glm::vec2 to) {
+        const glm::vec2 n = glm::normalize(glm::vec2(to.y - from.y, from.x - to.x));
+        return glm::dot(p - from, n);
+    };
+    return std::max({side(a, b), side(b, c), side(c, a)});
+}
+
+// A sight: a ring of radius `ring` with four ticks reaching out to `reach`, with a gap inside.
+float Sight(glm::vec2 p, float ring, float gap, float reach, float width) {
+    const glm::vec2 c(0.5f);
+    float d = ring > 0.0f ? std::abs(Circle(p, c, ring)) - width : 1.0f;
+    for (glm::vec2 dir : {glm::vec2(1, 0), glm::vec2(-1, 0), glm::vec2(0, 1), glm::vec2(0, -1)})
+        d = std::min(d, Segment(p, c + dir * gap, c + dir * reach, width));
+    return d;
+}
+
 std::shared_ptr<const Texture2D> Paint(const std::string& name, int w, int h, const Painter& painter) {
     auto t = std::make_shared<Texture2D>(w, h);
     t->name = name;
@@ -134,7 +152,7 @@ std::map<std::string, SpriteArt::Sprite> Build() {
         if (p.y < hills)
             c = glm::vec3(0.22f, 0.4f, 0.22f) * (0.7f + p.y);
         // Faint diagonal stripes give the sky some movement.
-        c += 0.03f * std::sin((p.x + p.y) * 60.0f);
+        c += 0.012f * std::sin((p.x + p.y) * 60.0f);
         return glm::vec4(c, 1.0f);
     })};
     s["ui_map0"] = {Paint("ui_map0", 128, 72, [](glm::vec2 p) {
@@ -145,6 +163,74 @@ std::map<std::string, SpriteArt::Sprite> Build() {
     })};
     s["ui_map2"] = {Paint("ui_map2", 128, 72, [](glm::vec2 p) {
         return Landscape(p, {0.93f, 0.95f, 1.0f}, {0.7f, 0.76f, 0.86f}, {0.55f, 0.65f, 0.85f}, 1.5f);
+    })};
+    s["ui_bar_frame"] = {Paint("ui_bar_frame", 64, 64, [](glm::vec2 p) { return Panel(p, 0.45f, e); }),
+                         0.45f};
+    s["ui_home"] = {Paint("ui_home", 64, 64, [](glm::vec2 p) {
+        const float roof = Triangle(p, {0.14f, 0.52f}, {0.86f, 0.52f}, {0.5f, 0.86f});
+        const float walls = RoundedBox(p - glm::vec2(0.0f, 0.16f), glm::vec2(0.26f, 0.2f), 0.03f);
+        const float door = RoundedBox(p - glm::vec2(0.0f, 0.22f), glm::vec2(0.07f, 0.12f), 0.02f);
+        return White(Cover(std::max(std::min(roof, walls), -door), e));
+    })};
+    s["ui_fire_icon"] = {Paint("ui_fire_icon", 64, 64, [](glm::vec2 p) {
+        // A round standing on its case: a pointed head over a body with a rim.
+        const float head = Triangle(p, {0.36f, 0.58f}, {0.64f, 0.58f}, {0.5f, 0.9f});
+        const float body = RoundedBox(p - glm::vec2(0.0f, 0.14f), glm::vec2(0.14f, 0.22f), 0.03f);
+        const float rim = RoundedBox(p - glm::vec2(0.0f, 0.36f), glm::vec2(0.17f, 0.035f), 0.01f);
+        return White(Cover(std::min({head, body, rim}), e));
+    })};
+    s["ui_crosshair_0"] = {Paint("ui_crosshair_0", 64, 64, [](glm::vec2 p) {
+        return White(
+            Cover(std::min(Sight(p, 0.3f, 0.18f, 0.46f, 0.025f), Circle(p, glm::vec2(0.5f), 0.04f)), e));
+    })};
+    s["ui_crosshair_1"] = {Paint("ui_crosshair_1", 64, 64, [](glm::vec2 p) {
+        return White(Cover(Sight(p, 0.0f, 0.1f, 0.44f, 0.03f), e));
+    })};
+    s["ui_crosshair_2"] = {Paint("ui_crosshair_2", 64, 64, [](glm::vec2 p) {
+        return White(
+            Cover(std::min(Sight(p, 0.2f, 0.06f, 0.32f, 0.025f), Circle(p, glm::vec2(0.5f), 0.03f)), e));
+    })};
+    s["feed_shell"] = {Paint("feed_shell", 64, 64, [](glm::vec2 p) {
+        const float head = Triangle(p, {0.6f, 0.36f}, {0.92f, 0.5f}, {0.6f, 0.64f});
+        const float body = RoundedBox(p - glm::vec2(-0.1f, 0.0f), glm::vec2(0.22f, 0.14f), 0.03f);
+        return White(Cover(std::min(head, body), e));
+    })};
+    s["feed_blast"] = {Paint("feed_blast", 64, 64, [](glm::vec2 p) {
+        // A star of eight points.
+        const glm::vec2 d = p - glm::vec2(0.5f);
+        const float angle = std::atan2(d.y, d.x);
+        const float radius = 0.3f + 0.14f * std::cos(angle * 8.0f);
+        return glm::vec4(1.0f, 0.8f, 0.3f, Cover(glm::length(d) - radius, e));
+    })};
+    s["ui_kind_cannon"] = {Paint("ui_kind_cannon", 128, 128, [](glm::vec2 p) {
+        constexpr float f = 1.5f / 128.0f;
+        const float barrel = Segment(p, {0.3f, 0.42f}, {0.88f, 0.72f}, 0.055f);
+        const float carriage = Triangle(p, {0.14f, 0.3f}, {0.56f, 0.3f}, {0.36f, 0.52f});
+        const float wheel = std::abs(Circle(p, {0.4f, 0.3f}, 0.15f)) - 0.035f;
+        const float hub = Circle(p, {0.4f, 0.3f}, 0.04f);
+        return glm::vec4(0.2f, 0.26f, 0.2f, Cover(std::min({barrel, carriage, wheel, hub}), f));
+    })};
+    s["ui_kind_tank"] = {Paint("ui_kind_tank", 128, 128, [](glm::vec2 p) {
+        constexpr float f = 1.5f / 128.0f;
+        const float tracks = RoundedBox(p - glm::vec2(0.0f, -0.2f), glm::vec2(0.38f, 0.09f), 0.09f);
+        const float hull = RoundedBox(p - glm::vec2(0.0f, -0.06f), glm::vec2(0.32f, 0.08f), 0.02f);
+        const float turret = RoundedBox(p - glm::vec2(-0.04f, 0.08f), glm::vec2(0.15f, 0.08f), 0.05f);
+        const float barrel = Segment(p, {0.5f, 0.58f}, {0.9f, 0.6f}, 0.03f);
+        float wheels = 1.0f;
+        for (float x : {0.2f, 0.35f, 0.5f, 0.65f, 0.8f})
+            wheels = std::min(wheels, Circle(p, {x, 0.3f}, 0.05f));
+        const float shape = std::min({std::max(tracks, -wheels), hull, turret, barrel});
+        return glm::vec4(0.2f, 0.26f, 0.2f, Cover(shape, f));
+    })};
+    s["ui_kind_man"] = {Paint("ui_kind_man", 128, 128, [](glm::vec2 p) {
+        constexpr float f = 1.5f / 128.0f;
+        const float head = Circle(p, {0.5f, 0.8f}, 0.08f);
+        const float body = Segment(p, {0.5f, 0.66f}, {0.5f, 0.42f}, 0.075f);
+        const float legs = std::min(Segment(p, {0.5f, 0.42f}, {0.38f, 0.12f}, 0.05f),
+                                    Segment(p, {0.5f, 0.42f}, {0.62f, 0.12f}, 0.05f));
+        const float arm = Segment(p, {0.5f, 0.62f}, {0.72f, 0.52f}, 0.04f);
+        const float rifle = Segment(p, {0.56f, 0.5f}, {0.9f, 0.62f}, 0.025f);
+        return glm::vec4(0.2f, 0.26f, 0.2f, Cover(std::min({head, body, legs, arm, rifle}), f));
     })};
     return s;
 }

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include <SDL.h>
+
+#include "app/App.h"
+#include "platform/core/Log.h"
+#include "platform/terrain/Terrain.h"
+#include "platform/ui/RectTransform.h"
+#include "vehicles/Player.h"
+
+namespace {
+
+// A battle in a real window, played only through finger events pushed into SDL's queue.
+class AppBattleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY"))
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        Log::SetEcho(false);
+        AppOptions options;
+        options.width = 960;
+        options.height = 540;
+        options.scene = 1;
+        std::string error;
+        ASSERT_TRUE(app.Init(options, &error)) << error;
+        Frames(3);
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            app.RunFrame();
+    }
+    // Screen pixels (origin bottom-left) as SDL's normalised finger coordinates (origin top-left).
+    void Finger(Uint32 type, int finger, glm::vec2 p) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = finger;
+        e.tfinger.x = p.x / static_cast<float>(app.window().drawableWidth());
+        e.tfinger.y = 1.0f - p.y / static_cast<float>(app.window().drawableHeight());
+        SDL_PushEvent(&e);
+    }
+    glm::vec2 Centre(const char* name) {
+        SceneObject* o = app.world().Find(name);
+        EXPECT_NE(o, nullptr) << name;
+        return o ? o->GetComponent<RectTransform>()->ScreenRect().center() : glm::vec2(0);
+    }
+    void Tap(const char* name) {
+        glm::vec2 at = Centre(name);
+        Finger(SDL_FINGERDOWN, 1, at);
+        Frames(1);
+        Finger(SDL_FINGERUP, 1, at);
+        Frames(2);
+    }
+    // A finger pressed at `from`, moved to `to` over `steps` frames, and lifted unless `hold`.
+    void Drag(int finger, glm::vec2 from, glm::vec2 to, int steps, bool hold = false) {
+        Finger(SDL_FINGERDOWN, finger, from);
+        for (int i = 1; i <= steps; ++i) {
+            Finger(SDL_FINGERMOTION, finger, from + (to - from) * (static_cast<float>(i) / steps));
+            Frames(1);
+        }
+        if (!hold) {
+            Finger(SDL_FINGERUP, finger, to);
+            Frames(1);
+        }
+    }
+    bool Blank(const Texture2D& frame) {
+        const glm::vec4 first = frame.GetPixel(0, 0);
+        for (int y = 0; y < frame.height(); y += 7)
+            for (int x = 0; x < frame.width(); x += 7)
+                if (glm::length(frame.GetPixel(x, y) - first) > 0.05f)
+                    return false;
+        return true;
+    }
+
+    App app;
+};
+
+TEST_F(AppBattleTest, FingersPickATankDriveTurnAndFireUntilShellsBurstAndDig) {
+    Tap("choose_tank");
+    Player* me = app.world().FindObjectOfType<Player>();
+    ASSERT_NE(me, nullptr) << "the tap on the choice panel should bring the player's tank";
+    const glm::vec3 start = me->transform().position();
+    const float yaw = me->transform().eulerAngles().y;
+
+    // Drive: the joystick's handle pushed upwards.
+    const glm::vec2 stick = Centre("joystick");
+    Drag(2, stick, stick + glm::vec2(0, 120), 10, true);
+    Frames(60);
+    Finger(SDL_FINGERUP, 2, stick + glm::vec2(0, 120));
+    Frames(1);
+    EXPECT_GT(glm::distance(me->transform().position(), start), 0.5f) << "the tank should have driven";
+
+    // Turn: a sideways drag on the right half of the screen.
+    const int w = app.window().drawableWidth(), h = app.window().drawableHeight();
+    Drag(3, {w * 0.7f, h * 0.6f}, {w * 0.7f + 60, h * 0.6f}, 20);
+    EXPECT_GT(std::abs(me->transform().eulerAngles().y - yaw), 1.0f) << "the tank should have turned";
+
+    // Fire: a finger held on the fire button.
+    const Terrain* terrain = app.world().FindObjectOfType<Terrain>();
+    ASSERT_NE(terrain, nullptr);
+    const int r = terrain->terrainData->heightmapResolution();
+    const std::vector<float> before(terrain->terrainData->heightData(),
+                                    terrain->terrainData->heightData() + r * r);
+    Finger(SDL_FINGERDOWN, 4, Centre("fire"));
+    app.world().clock().timeScale = 3.0f;  // game seconds pass faster; the frame-based turn is unaffected
+    bool sawShell = false, sawBurst = false;
+    for (int i = 0; i < 400 && !(sawShell && sawBurst); ++i) {
+        Frames(1);
+        sawShell = sawShell || !app.world().FindObjectsWithTag("Bullet").empty();
+        sawBurst = sawBurst || !app.world().FindObjectsWithTag("Explosion").empty();
+    }
+    app.capture = true;
+    Frames(1);
+    app.lastFrame().SavePNG(::testing::TempDir() + "app_battle_firing.png");
+    Finger(SDL_FINGERUP, 4, Centre("fire"));
+    EXPECT_TRUE(sawShell);
+    EXPECT_TRUE(sawBurst);
+    const float* after = terrain->terrainData->heightData();
+    int dug = 0;
+    for (int i = 0; i < r * r; ++i)
+        dug += after[i] < before[static_cast<std::size_t>(i)] ? 1 : 0;
+    EXPECT_GT(dug, 0) << "a shell should have dug into the ground";
+    EXPECT_FALSE(Blank(app.lastFrame()));
+}
+
+TEST_F(AppBattleTest, ResizeKeepsTheDisplayLaidOut) {
+    for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(800, 600)}) {
+        app.window().Resize(size.x, size.y);
+        Frames(3);
+        const int w = app.window().drawableWidth(), h = app.window().drawableHeight();
+        ASSERT_EQ(app.input().screenWidth(), w);
+        const glm::vec2 fire = Centre("fire"), stick = Centre("joystick"), fps = Centre("fps");
+        EXPECT_GT(fire.x, w * 0.75f);
+        EXPECT_LT(fire.y, h * 0.4f);
+        EXPECT_LT(stick.x, w * 0.3f);
+        EXPECT_LT(stick.y, h * 0.4f);
+        EXPECT_LT(fps.x, w * 0.5f);
+        EXPECT_GT(fps.y, h * 0.75f);
+        EXPECT_LT(fire.x, static_cast<float>(w));
+    }
+}
+
+}  // namespace
