@@ -10,6 +10,7 @@
 #include "platform/ads/AdSdk.h"
 #include "platform/core/Log.h"
 #include "platform/render/AdOverlayLayout.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 
@@ -86,6 +87,21 @@ bool App::TouchAdvert(glm::vec2 position) {
     return overlay.kind != LocalAdNetwork::OverlayKind::None;
 }
 
+void App::TapChoice(bool down) {
+    static const char* const kChoices[] = {"choose_cannon", "choose_tank", "choose_man"};
+    SceneObject* choice = world_->Find(kChoices[options_.join]);
+    if (!choice)
+        return;
+    const glm::vec2 at = choice->GetComponent<RectTransform>()->ScreenRect().center();
+    SDL_Event e{};
+    e.type = down ? SDL_FINGERDOWN : SDL_FINGERUP;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 0;
+    e.tfinger.x = at.x / static_cast<float>(window_->drawableWidth());
+    e.tfinger.y = 1.0f - at.y / static_cast<float>(window_->drawableHeight());
+    SDL_PushEvent(&e);
+}
+
 bool App::PollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -130,6 +146,8 @@ bool App::RunFrame() {
     if (!PollEvents())
         quit_ = true;
     UpdateView();
+    if (options_.join >= 0 && (framesRun_ == 2 || framesRun_ == 3))
+        TapChoice(framesRun_ == 2);
     keys_.Apply(*world_, input_, dt);
     world_->Step(dt);
     const bool last = options_.frames > 0 && framesRun_ + 1 >= options_.frames;

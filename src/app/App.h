@@ -54,6 +54,8 @@ public:
 
 private:
     bool PollEvents();
+    // A finger on the choice panel's button for `options_.join`, pushed as SDL would report it.
+    void TapChoice(bool down);
     void UpdateView();
     double Now() const;
     // A touch that goes down while an advert covers the screen belongs to the advert.

@@ -19,7 +19,8 @@ bool ParseCount(const std::string& text, int& n) {
 }  // namespace
 
 const char* AppOptions::Usage() {
-    return "usage: tank-battle [--size WxH] [--frames N] [--screenshot PNG] [--scene N] [--stats]";
+    return "usage: tank-battle [--size WxH] [--frames N] [--screenshot PNG] [--scene 0|1|2] [--join 0|1|2] "
+           "[--stats]";
 }
 
 bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, std::string* error) {
@@ -33,7 +34,8 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
         };
         if (a == "--stats") {
             out.printStats = true;
-        } else if (a == "--size" || a == "--frames" || a == "--screenshot" || a == "--scene") {
+        } else if (a == "--size" || a == "--frames" || a == "--screenshot" || a == "--scene" ||
+                   a == "--join") {
             if (!hasValue)
                 return fail(a + " needs a value");
             const std::string& v = args[++i];
@@ -41,8 +43,10 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
                 return fail("bad size " + v);
             if (a == "--frames" && !ParseCount(v, out.frames))
                 return fail("bad frame count " + v);
-            if (a == "--scene" && !ParseCount(v, out.scene))
-                return fail("bad scene " + v);
+            if (a == "--scene" && (!ParseCount(v, out.scene) || out.scene > 2))
+                return fail("bad scene " + v + " (0 menu, 1 battle, 2 result)");
+            if (a == "--join" && (!ParseCount(v, out.join) || out.join > 2))
+                return fail("bad vehicle kind " + v + " (0 cannon, 1 tank, 2 man)");
             if (a == "--screenshot")
                 out.screenshot = v;
         } else {

@@ -14,6 +14,9 @@ struct AppOptions {
     // Print the renderer's counters once a second.
     bool printStats = false;
     int scene = 0;
+    // In a battle, a finger taps this vehicle kind on the choice panel after the first frames
+    // (-1: nobody joins).
+    int join = -1;
 
     // Unknown or malformed arguments leave `error` filled and return false.
     static bool Parse(const std::vector<std::string>& args, AppOptions& out, std::string* error);
