@@ -13,5 +13,5 @@ run() {
 }
 run --scene 0 --frames 30 --screenshot "$out/menu.png"
 run --scene 1 --frames 30 --screenshot "$out/choice.png"
-run --scene 1 --join 1 --frames 900 --screenshot "$out/battle.png"
+run --scene 1 --join 1 --frames 420 --screenshot "$out/battle.png"
 echo "wrote $out/menu.png $out/choice.png $out/battle.png"
