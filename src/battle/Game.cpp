@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "ads/AdManager.h"
 #include "battle/DataManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -90,4 +91,5 @@ void Game::BackHome() {
     AudioManager::instance->Play("click1");
     world().Destroy(&instance->gameObject());
     world().LoadScene(kMenuScene);
+    if (AdManager::instance) AdManager::instance->ShowInterstitialAd();
 }

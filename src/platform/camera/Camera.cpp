@@ -7,12 +7,22 @@
 #include "platform/core/World.h"
 #include "platform/input/Screen.h"
 
+std::vector<Camera*>& Camera::AwakeCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+
+Camera::~Camera() { std::erase(AwakeCameras(), this); }
+
+void Camera::Awake() { AwakeCameras().push_back(this); }
+
 Camera* Camera::main() {
     if (!World::HasCurrent())
         return nullptr;
+    const World& world = World::Current();
     Camera* best = nullptr;
-    for (Camera* c : World::Current().FindObjectsOfType<Camera>()) {
-        if (!c->enabled || !c->IsMainCandidate())
+    for (Camera* c : AwakeCameras()) {
+        if (&c->world() != &world || !c->enabled || !c->gameObject().activeInHierarchy() || !c->IsMainCandidate())
             continue;
         if (!best || c->depth > best->depth)
             best = c;

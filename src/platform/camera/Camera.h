@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "platform/camera/Ray.h"
@@ -38,4 +40,15 @@ public:
     // From the near plane through a viewport point (0..1) or a screen pixel.
     Ray ViewportPointToRay(const glm::vec2& viewport) const;
     Ray ScreenPointToRay(const glm::vec2& pixel) const;
+
+    Camera() = default;
+    Camera(const Camera& other) = default;
+    ~Camera() override;
+
+    void Awake() override;
+
+private:
+    // Every awake camera, in the order they woke, so the main camera is found without a scan
+    // of the world (labels ask for it every frame).
+    static std::vector<Camera*>& AwakeCameras();
 };

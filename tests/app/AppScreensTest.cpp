@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <SDL.h>
+
+#include "app/App.h"
+#include "battle/Begin.h"
+#include "battle/Game.h"
+#include "battle/GameOver.h"
+#include "content/GameScenes.h"
+#include "platform/core/Log.h"
+#include "platform/ui/RectTransform.h"
+
+namespace {
+
+// The screens around a battle in a real window: matchmaking from the menu, then the result.
+// Pictures go to TB_SCREENSHOT_DIR when it is set (the README's pictures), else to the test folder.
+class AppScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY"))
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        Log::SetEcho(false);
+        AppOptions options;
+        std::string error;
+        ASSERT_TRUE(app.Init(options, &error)) << error;
+        app.capture = true;
+        app.RunFrame();
+    }
+    void Save(const std::string& name) {
+        const char* dir = std::getenv("TB_SCREENSHOT_DIR");
+        app.lastFrame().SavePNG((dir ? std::string(dir) + "/" : ::testing::TempDir()) + name);
+    }
+    void Tap(const char* name) {
+        SceneObject* target = app.world().Find(name);
+        ASSERT_NE(target, nullptr) << name;
+        const glm::vec2 at = target->GetComponent<RectTransform>()->ScreenRect().center();
+        for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.tfinger.touchId = 1;
+            e.tfinger.x = at.x / static_cast<float>(app.window().drawableWidth());
+            e.tfinger.y = 1.0f - at.y / static_cast<float>(app.window().drawableHeight());
+            SDL_PushEvent(&e);
+            app.RunFrame();
+        }
+    }
+    // Runs frames until `done` holds, at most for `seconds` of game time.
+    template <class Done>
+    bool RunUntil(Done done, double seconds) {
+        const double end = app.world().clock().time + seconds;
+        while (app.world().clock().time < end) {
+            app.RunFrame();
+            if (done())
+                return true;
+        }
+        return false;
+    }
+
+    App app;
+};
+
+TEST_F(AppScreensTest, MatchmakingThenTheResultOfABattle) {
+    Tap("Multiplayer");
+    Begin* menu = app.world().FindObjectOfType<Begin>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return menu->wait_info->text == "匹配中..."; }, 3.0));
+    Save("matchmaking.png");
+    ASSERT_TRUE(RunUntil([&] { return menu->wait_info->text == "匹配成功，正在进入游戏！"; }, 6.0));
+    app.RunFrame();
+    Save("matched.png");
+    ASSERT_TRUE(RunUntil([&] { return app.world().activeScene() == GameScenes::Battle; }, 3.0));
+
+    // Twenty enemies fall to the player's side, reported as the vehicles report them.
+    Tap("choose_cannon");
+    for (int i = 0; i < 20; ++i)
+        Game::instance->ScoreCount(i % 2 ? "Player" : "bot_3", "bot_1" + std::to_string(i % 10), 1, 0, 1);
+    ASSERT_TRUE(RunUntil([&] { return app.world().FindObjectOfType<GameOver>() != nullptr; }, 2.0));
+    app.RunFrame();
+    app.RunFrame();
+    GameOver* result = app.world().FindObjectOfType<GameOver>();
+    EXPECT_EQ(result->title->text, "WIN");
+    EXPECT_EQ(result->score->text, "score:100");
+    Save("result.png");
+}
+
+}  // namespace
