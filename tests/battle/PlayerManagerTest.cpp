@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "BattleSceneWorld.h"
 #include "platform/core/Layers.h"
 #include "platform/render/MeshRenderer.h"
@@ -68,8 +70,12 @@ TEST_F(PlayerManagerTest, NoKindToDrawMeansNoRobotsAndThePlayerStillJoins) {
 
 TEST_F(PlayerManagerTest, RobotTemplatesByKindAndTeam) {
     Load(1);
+    // The materials a vehicle is drawn with: each team's tank has a paint of its own.
     const auto looks = [](const SceneObject& o) {
-        return o.GetComponentInChildren<MeshRenderer>()->sharedMaterial;
+        std::set<const Material*> materials;
+        for (const MeshRenderer* r : o.GetComponentsInChildren<MeshRenderer>(true))
+            materials.insert(r->sharedMaterial.get());
+        return materials;
     };
     ASSERT_NE(looks(*spawner().tanks[0]), looks(*spawner().tanks[1]));
     for (int team : {0, 1}) {
