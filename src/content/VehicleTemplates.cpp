@@ -22,6 +22,7 @@
 #include "vehicles/Explosion.h"
 #include "vehicles/Player.h"
 #include "vehicles/Robot.h"
+#include "widgets/LookAtCamera.h"
 
 namespace {
 
@@ -222,6 +223,7 @@ SceneObject* Label(World& world) {
     SceneObject* root = world.CreateTemplate("RobotCanvas");
     root->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
     root->AddComponent<RectTransform>()->sizeDelta = {3.0f, 1.0f};
+    root->AddComponent<LookAtCamera>();
     SceneObject* name = world.CreateObject("Name", &root->transform());
     auto* nameRect = name->AddComponent<RectTransform>();
     nameRect->sizeDelta = {3.0f, 0.5f};
