@@ -1,6 +1,7 @@
 #include "platform/anim/AnimationCurve.h"
 
 #include <algorithm>
+#include <cmath>
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {
     std::stable_sort(keys_.begin(), keys_.end(),
@@ -27,7 +28,8 @@ int AnimationCurve::AddKey(const Keyframe& key) {
 float AnimationCurve::Evaluate(float time) const {
     if (keys_.empty())
         return 0.0f;
-    if (time <= keys_.front().time)
+    // NaN compares false with every key and would fall between them; read it as the start.
+    if (std::isnan(time) || time <= keys_.front().time)
         return keys_.front().value;
     if (time >= keys_.back().time)
         return keys_.back().value;

@@ -51,6 +51,8 @@ TEST(AnimationCurveTest, DegenerateCurvesGiveFiniteValues) {
     for (float t : {0.0f, 1.0f, 2.0f})
         EXPECT_TRUE(std::isfinite(sameTime.Evaluate(t))) << t;
     EXPECT_EQ(sameTime.Evaluate(2.0f), 5.0f);
+    // A NaN time must not read between the keys (it compares false with all of them).
+    EXPECT_EQ(AnimationCurve::Linear(0, 2, 1, 4).Evaluate(std::nanf("")), 2.0f);
 }
 
 }  // namespace
