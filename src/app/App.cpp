@@ -6,8 +6,10 @@
 
 #include <SDL.h>
 
+#include "app/ScreenSignature.h"
 #include "content/GameScenes.h"
 #include "platform/ads/AdSdk.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/render/AdOverlayLayout.h"
 #include "platform/ui/RectTransform.h"
@@ -68,8 +70,13 @@ double App::Now() const {
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+int App::PacedFrameRate() const {
+    // A still screen needs only a few frames a second for its timers and taps.
+    return still_ ? kStillScreenFrameRate : world_->clock().targetFrameRate;
+}
+
 double App::FrameDelay() const {
-    return pacer_.Delay(Now(), world_->clock().targetFrameRate);
+    return pacer_.Delay(Now(), PacedFrameRate());
 }
 
 bool App::TouchAdvert(glm::vec2 position) {
@@ -139,7 +146,7 @@ bool App::RunFrame() {
     if (quit_)
         return false;
     const double now = Now();
-    pacer_.FrameStarted(now, world_->clock().targetFrameRate);
+    pacer_.FrameStarted(now, PacedFrameRate());
     const float dt = std::min(static_cast<float>(now - lastFrameStart_), kMaxFrameTime);
     lastFrameStart_ = now;
 
@@ -149,11 +156,25 @@ bool App::RunFrame() {
     if (options_.join >= 0 && (framesRun_ == 2 || framesRun_ == 3))
         TapChoice(framesRun_ == 2);
     keys_.Apply(*world_, input_, dt);
+    // A screen without a 3D view (the menu, the result) is drawn again only when it changed.
+    still_ = Camera::main() == nullptr;
+    renderer_.skipDraw = still_;
     world_->Step(dt);
+    renderer_.skipDraw = false;
     const bool last = options_.frames > 0 && framesRun_ + 1 >= options_.frames;
+    bool draw = true;
+    if (still_) {
+        const std::size_t signature =
+            ScreenSignature::Of(*world_, ads_, window_->drawableWidth(), window_->drawableHeight());
+        draw = signature != drawnSignature_ || framesRun_ < 2 || capture || last;
+        drawnSignature_ = signature;
+        if (draw)
+            renderer_.Render(*world_);
+    }
     if (capture || (last && !options_.screenshot.empty()))
         lastFrame_ = renderer_.ReadPixels();
-    window_->Swap();
+    if (draw)
+        window_->Swap();
     ++framesRun_;
 
     if (options_.printStats && now - lastStatsPrint_ >= 1.0) {

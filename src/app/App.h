@@ -58,6 +58,7 @@ private:
     void TapChoice(bool down);
     void UpdateView();
     double Now() const;
+    int PacedFrameRate() const;
     // A touch that goes down while an advert covers the screen belongs to the advert.
     bool TouchAdvert(glm::vec2 position);
 
@@ -81,5 +82,9 @@ private:
     double lastFrameStart_ = 0.0;
     double lastStatsPrint_ = 0.0;
     int framesRun_ = 0;
+    // Showing a screen without a 3D view, and the fingerprint of the picture last drawn of it.
+    bool still_ = false;
+    std::size_t drawnSignature_ = 0;
+    static constexpr int kStillScreenFrameRate = 30;
     bool quit_ = false;
 };

@@ -18,6 +18,8 @@ void Renderer::FollowMainCamera() {
 }
 
 void Renderer::Render(World& world) {
+    if (skipDraw)
+        return;
     FollowMainCamera();
     DrawList list = DrawList::Build(world, view);
     TerrainTrees::AddTo(world, view, list);

@@ -17,6 +17,8 @@ public:
     RenderView view;
     // Draws the recorded debug lines and spheres (and clears them after each frame).
     bool debugView = false;
+    // Skips the drawing in the frame step (the app draws a still screen only when it changed).
+    bool skipDraw = false;
     ExplosionEffect explosions;
 
     void Render(World& world) override;
