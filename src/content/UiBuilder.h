@@ -18,7 +18,7 @@ class UiBuilder {
 public:
     static inline const glm::vec4 kWhite{1, 1, 1, 1};
     static inline const glm::vec4 kShade{0, 0, 0, 0.45f};
-    static inline const glm::vec4 kPanel{0.08f, 0.1f, 0.14f, 0.85f};
+    static inline const glm::vec4 kPanel{0.08f, 0.1f, 0.14f, 0.97f};
 
     // A screen canvas scaled from 1920 x 1080.
     static RectTransform* ScreenCanvas(World& world, const std::string& name, int sortingOrder = 0);
