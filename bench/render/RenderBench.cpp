@@ -99,8 +99,10 @@ int main(int argc, char** argv) {
     renderer.view.width = window->drawableWidth();
     renderer.view.height = window->drawableHeight();
 
-    double firstFrame = 0.0, submitMs = 0.0, battleFps = 0.0, clearFps = 0.0, rss = 0.0;
+    double firstFrame = 0.0, submitMs = 0.0, stepMs = 0.0, swapMs = 0.0, battleFps = 0.0, clearFps = 0.0,
+           rss = 0.0;
     int drawCalls = 0, vehicles = 0;
+    long long triangles = 0;
     {
         World world;
         InputSystem input;
@@ -119,12 +121,17 @@ int main(int argc, char** argv) {
         world.LoadSceneNow(1);
         DressTemplates(world);
 
+        double stepSum = 0.0, swapSum = 0.0;
         auto frame = [&] {
+            auto t = Steady::now();
             world.Step(kFrame);
-            const auto t = Steady::now();
+            stepSum += Since(t) * 1000.0;
+            t = Steady::now();
             renderer.Render(world);
             const double submit = Since(t) * 1000.0;
+            t = Steady::now();
             window->Swap();
+            swapSum += Since(t) * 1000.0;
             return submit;
         };
         frame();
@@ -137,10 +144,12 @@ int main(int argc, char** argv) {
 
         const int n = 300;
         double submitSum = 0.0;
+        stepSum = swapSum = 0.0;
         const auto start = Steady::now();
         for (int i = 0; i < n; ++i) {
             submitSum += frame();
             drawCalls = std::max(drawCalls, renderer.stats().drawCalls);
+            triangles = std::max(triangles, renderer.stats().triangles);
         }
         glFinish();
         battleFps = n / Since(start);
@@ -160,6 +169,8 @@ int main(int argc, char** argv) {
             renderer.ReadPixels().SavePNG(shot);
         }
         submitMs = submitSum / n;
+        stepMs = stepSum / n;
+        swapMs = swapSum / n;
         rss = RssMb();
         for (EngineSystem* s : std::initializer_list<EngineSystem*>{&physics, &ui, &input})
             world.RemoveSystem(s);
@@ -177,7 +188,10 @@ int main(int argc, char** argv) {
     }
     std::printf("vehicles in the frame: %d (robot battle, 1280 x 720, llvmpipe)\n", vehicles);
     std::printf("render.draw_calls_20: %d\n", drawCalls);
+    std::printf("render.triangles: %lld\n", triangles);
     std::printf("render.submit_cpu_ms: %.3f\n", submitMs);
+    std::printf("frame.step_ms: %.3f (world step, outside the submit)\n", stepMs);
+    std::printf("frame.swap_ms: %.3f (swap, waits for the rasteriser)\n", swapMs);
     std::printf("render.battle_vs_clear_fps_ratio: %.3f\n", clearFps > 0 ? battleFps / clearFps : 0.0);
     std::printf("render.battle_fps_llvmpipe: %.1f\n", battleFps);
     std::printf("app.battle_rss_mb: %.1f\n", rss);

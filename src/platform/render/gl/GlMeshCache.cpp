@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/render/MeshShape.h"
+
 namespace {
 
 constexpr int kFloatsPerVertex = 12;  // position 3, normal 3, uv 2, colour 4
@@ -65,6 +67,7 @@ const GlMeshCache::Entry& GlMeshCache::Prepare(const Mesh& mesh, long frame, Ren
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
                      indices.data(), GL_STATIC_DRAW);
         e.indexCount = static_cast<GLsizei>(indices.size());
+        e.closed = MeshShape::IsClosedSolid(mesh);
         e.version = mesh.version();
         stats.meshBytes += data.size() * sizeof(float) + indices.size() * sizeof(GLuint);
     }

@@ -17,6 +17,8 @@ public:
         GLuint vbo = 0;
         GLuint ebo = 0;
         GLsizei indexCount = 0;
+        // A closed solid wound outwards: its far sides may be culled.
+        bool closed = false;
         unsigned version = 0;
         long lastFrame = 0;
     };

@@ -2,7 +2,13 @@
 
 #include "platform/render/gl/GlShaders.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/core/World.h"
 #include "platform/terrain/Terrain.h"
@@ -15,6 +21,12 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init(std::string* error) {
+#ifdef __GLIBC__
+    // A software rasteriser allocates each draw's transformed vertices afresh: with glibc's
+    // defaults those blocks are mapped and unmapped every frame and their pages faulted in again.
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
+    mallopt(M_TRIM_THRESHOLD, 16 << 20);
+#endif
     if (!meshProgram_.Build(GlShaders::kMeshVertex, GlShaders::kMeshFragment, error))
         return false;
     if (!skyProgram_.Build(GlShaders::kSkyVertex, GlShaders::kSkyFragment, error))
@@ -33,12 +45,11 @@ void GlRenderer::Draw(World& world, const DrawList& list, RenderStats& stats) {
     glViewport(0, 0, view.width, view.height);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    DrawSky(list);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     // A mirrored view (the cameras' left-handed frame) turns every triangle's winding on screen.
     glFrontFace(glm::determinant(view.view) < 0.0f ? GL_CW : GL_CCW);
     UploadInstances(list, stats);
@@ -50,9 +61,15 @@ void GlRenderer::Draw(World& world, const DrawList& list, RenderStats& stats) {
     meshProgram_.Set("uEye", view.eye);
     meshProgram_.Set("uFogColor", fogColor);
     meshProgram_.Set("uFogDensity", fogDensity);
-    DrawBatches(list.opaque, stats);
+    DrawBatches(list.opaque, true, stats);
+    // A height field seen from above hides the undersides of its slopes behind their tops.
+    glEnable(GL_CULL_FACE);
     DrawTerrains(world, stats);
-
+    // Everything from here on (the sky's screen-covering triangle, world canvases, glass-like
+    // effects) shows whichever side faces us.
+    glDisable(GL_CULL_FACE);
+    // After the opaque scene, so the depth test leaves the sky's shading to the pixels it shows.
+    DrawSky(list);
     for (const Pass& pass : worldPasses_)
         pass(view, stats);
     if (debugView)
@@ -63,7 +80,7 @@ void GlRenderer::Draw(World& world, const DrawList& list, RenderStats& stats) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         meshProgram_.Use();
-        DrawBatches(list.transparent, stats);
+        DrawBatches(list.transparent, false, stats);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
@@ -118,8 +135,7 @@ void GlRenderer::DrawTerrains(World& world, RenderStats& stats) {
 }
 
 void GlRenderer::DrawSky(const DrawList& list) {
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
     skyProgram_.Use();
     skyProgram_.Set("uInverseViewProjection", glm::inverse(view.projection * view.view));
     skyProgram_.Set("uZenith", view.skyZenith);
@@ -127,6 +143,7 @@ void GlRenderer::DrawSky(const DrawList& list) {
     skyProgram_.Set("uLightDirection", list.lightDirection);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
 }
 
 // Every batch's matrices go into one buffer, sent once a frame.
@@ -145,10 +162,28 @@ void GlRenderer::UploadInstances(const DrawList& list, RenderStats& stats) {
     stats.instanceBytes += static_cast<std::size_t>(bytes);
 }
 
-void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches, RenderStats& stats) {
+namespace {
+
+// A mirroring placement turns the winding over, so its front faces would look like far sides.
+bool AnyMirrored(const std::vector<glm::mat4>& models) {
+    return std::any_of(models.begin(), models.end(),
+                       [](const glm::mat4& m) { return glm::determinant(glm::mat3(m)) < 0.0f; });
+}
+
+}  // namespace
+
+void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches, bool cullSolids, RenderStats& stats) {
+    bool culling = false;
+    glDisable(GL_CULL_FACE);
     for (const DrawBatch& batch : batches) {
         const Material& m = *batch.material;
         const GlMeshCache::Entry& mesh = meshes_.Prepare(*batch.mesh, frame_, stats);
+        // A closed solid hides its far sides itself: skipping them halves its triangle setup.
+        const bool cull = cullSolids && mesh.closed && !AnyMirrored(batch.models);
+        if (cull != culling) {
+            culling = cull;
+            cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+        }
         // Batches sit in the instance buffer in drawing order (opaque, then transparent).
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         for (GLuint column = 0; column < 4; ++column) {

@@ -48,7 +48,8 @@ protected:
 
 private:
     void DrawSky(const DrawList& list);
-    void DrawBatches(const std::vector<DrawBatch>& batches, RenderStats& stats);
+    // Closed solids among the batches lose their far sides when `cullSolids`.
+    void DrawBatches(const std::vector<DrawBatch>& batches, bool cullSolids, RenderStats& stats);
     void UploadInstances(const DrawList& list, RenderStats& stats);
     void DrawTerrains(World& world, RenderStats& stats);
 

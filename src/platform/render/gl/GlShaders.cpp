@@ -17,7 +17,11 @@ out vec4 vColor;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    // The cofactor matrix is the inverse transpose up to a positive or negative scale; the
+    // fragment stage normalises, so only the sign is kept. Far cheaper per vertex than inverse().
+    mat3 m = mat3(aModel);
+    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vNormal = sign(dot(m[0], cofactor[0])) * (cofactor * aNormal);
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     vColor = aColor;
     gl_Position = uViewProjection * world;
@@ -66,7 +70,7 @@ void main() {
     vec4 farPoint = uInverseViewProjection * vec4(p, 1.0, 1.0);
     vec4 nearPoint = uInverseViewProjection * vec4(p, -1.0, 1.0);
     vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
-    gl_Position = vec4(p, 0.9999, 1.0);
+    gl_Position = vec4(p, 0.999999, 1.0);  // just inside the far plane: behind everything drawn
 }
 )";
 
