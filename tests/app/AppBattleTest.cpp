@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "app/App.h"
+#include "AppFixture.h"
 #include "platform/core/Log.h"
 #include "platform/terrain/Terrain.h"
 #include "platform/ui/RectTransform.h"
@@ -14,47 +14,17 @@
 namespace {
 
 // A battle in a real window, played only through finger events pushed into SDL's queue.
-class AppBattleTest : public ::testing::Test {
+class AppBattleTest : public AppFixture {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY"))
-            setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        Log::SetEcho(false);
         AppOptions options;
         options.width = 960;
         options.height = 540;
         options.scene = 1;
-        std::string error;
-        ASSERT_TRUE(app.Init(options, &error)) << error;
+        Start(options);
         Frames(3);
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            app.RunFrame();
-    }
-    // Screen pixels (origin bottom-left) as SDL's normalised finger coordinates (origin top-left).
-    void Finger(Uint32 type, int finger, glm::vec2 p) {
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.touchId = 1;
-        e.tfinger.fingerId = finger;
-        e.tfinger.x = p.x / static_cast<float>(app.window().drawableWidth());
-        e.tfinger.y = 1.0f - p.y / static_cast<float>(app.window().drawableHeight());
-        SDL_PushEvent(&e);
-    }
-    glm::vec2 Centre(const char* name) {
-        SceneObject* o = app.world().Find(name);
-        EXPECT_NE(o, nullptr) << name;
-        return o ? o->GetComponent<RectTransform>()->ScreenRect().center() : glm::vec2(0);
-    }
-    void Tap(const char* name) {
-        glm::vec2 at = Centre(name);
-        Finger(SDL_FINGERDOWN, 1, at);
-        Frames(1);
-        Finger(SDL_FINGERUP, 1, at);
-        Frames(2);
-    }
     // A finger pressed at `from`, moved to `to` over `steps` frames, and lifted unless `hold`.
     void Drag(int finger, glm::vec2 from, glm::vec2 to, int steps, bool hold = false) {
         Finger(SDL_FINGERDOWN, finger, from);
@@ -75,8 +45,6 @@ protected:
                     return false;
         return true;
     }
-
-    App app;
 };
 
 TEST_F(AppBattleTest, FingersPickATankDriveTurnAndFireUntilShellsBurstAndDig) {

@@ -4,8 +4,8 @@
 
 #include <SDL.h>
 
+#include "AppFixture.h"
 #include "Autopilot.h"
-#include "app/App.h"
 #include "battle/DataManager.h"
 #include "battle/GameOver.h"
 #include "content/GameScenes.h"
@@ -19,40 +19,15 @@ namespace {
 
 // The whole game in a window: taps on the menu and result screens are SDL finger events, and in
 // the battle an autopilot's fingers play the player's side.
-class AppLoopTest : public ::testing::Test {
+class AppLoopTest : public AppFixture {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY"))
-            setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        Log::SetEcho(false);
         Random::InitState(3);
         AppOptions options;
         options.width = 640;
         options.height = 360;
-        std::string error;
-        ASSERT_TRUE(app.Init(options, &error)) << error;
+        Start(options);
         Frames(2);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            app.RunFrame();
-    }
-    void Tap(const char* name) {
-        SceneObject* target = app.world().Find(name);
-        ASSERT_NE(target, nullptr) << name;
-        TapAt(target->GetComponent<RectTransform>()->ScreenRect().center());
-    }
-    void TapAt(glm::vec2 at) {
-        for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.tfinger.touchId = 1;
-            e.tfinger.x = at.x / static_cast<float>(app.window().drawableWidth());
-            e.tfinger.y = 1.0f - at.y / static_cast<float>(app.window().drawableHeight());
-            SDL_PushEvent(&e);
-            Frames(1);
-        }
-        Frames(1);
     }
     int Scene() { return app.world().activeScene(); }
     // Starting and restarting a battle show an interstitial when one has loaded; a player closes it.
@@ -65,7 +40,6 @@ protected:
     }
 
     ScratchStore store{"app-loop-test"};
-    App app;
 };
 
 TEST_F(AppLoopTest, MenuBattleResultRestartHomeInAWindow) {

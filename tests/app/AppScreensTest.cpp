@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "app/App.h"
+#include "AppFixture.h"
 #include "battle/Begin.h"
 #include "battle/Game.h"
 #include "battle/GameOver.h"
@@ -16,35 +16,16 @@ namespace {
 
 // The screens around a battle in a real window: matchmaking from the menu, then the result.
 // Pictures go to TB_SCREENSHOT_DIR when it is set (the README's pictures), else to the test folder.
-class AppScreensTest : public ::testing::Test {
+class AppScreensTest : public AppFixture {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY"))
-            setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        Log::SetEcho(false);
-        AppOptions options;
-        std::string error;
-        ASSERT_TRUE(app.Init(options, &error)) << error;
+        Start(AppOptions{});
         app.capture = true;
         app.RunFrame();
     }
     void Save(const std::string& name) {
         const char* dir = std::getenv("TB_SCREENSHOT_DIR");
         app.lastFrame().SavePNG((dir ? std::string(dir) + "/" : ::testing::TempDir()) + name);
-    }
-    void Tap(const char* name) {
-        SceneObject* target = app.world().Find(name);
-        ASSERT_NE(target, nullptr) << name;
-        const glm::vec2 at = target->GetComponent<RectTransform>()->ScreenRect().center();
-        for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.tfinger.touchId = 1;
-            e.tfinger.x = at.x / static_cast<float>(app.window().drawableWidth());
-            e.tfinger.y = 1.0f - at.y / static_cast<float>(app.window().drawableHeight());
-            SDL_PushEvent(&e);
-            app.RunFrame();
-        }
     }
     // Runs frames until `done` holds, at most for `seconds` of game time.
     template <class Done>
@@ -57,8 +38,6 @@ protected:
         }
         return false;
     }
-
-    App app;
 };
 
 TEST_F(AppScreensTest, MatchmakingThenTheResultOfABattle) {
