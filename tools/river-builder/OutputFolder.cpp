@@ -23,7 +23,10 @@ bool OutputFolder::Open(std::string& error) {
         error = "output '" + target_.string() + "' exists and is not a folder";
         return false;
     }
-    staging_ = parent / ("." + name.string() + ".staging-" + std::to_string(getpid()));
+    std::string hidden = ".";
+    hidden += name.string();
+    hidden += ".staging-" + std::to_string(getpid());
+    staging_ = parent / hidden;
     if (!fs::create_directories(staging_, ec) || ec) {
         error = "cannot create a folder beside '" + target_.string() + "': " + ec.message();
         staging_.clear();
