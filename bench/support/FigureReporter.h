@@ -16,7 +16,9 @@ public:
         double divisor;         // per-iteration nanoseconds are divided by this
     };
 
-    explicit FigureReporter(std::vector<Figure> figures) : figures_(std::move(figures)) {}
+    // Without colour codes, which would run into the figure lines that scripts read.
+    explicit FigureReporter(std::vector<Figure> figures)
+        : benchmark::ConsoleReporter(OO_Tabular), figures_(std::move(figures)) {}
 
     void ReportRuns(const std::vector<Run>& runs) override;
     void PrintFigures() const;
