@@ -80,7 +80,9 @@ void MeshBuilder::AddCylinder(const glm::vec3& from, const glm::vec3& to, float 
         AddTriangle(a + 1, a + 2, a + 3);
     }
     AddDisc(to, axis, u, v, radius, segments);
-    AddDisc(from, -axis, v, u, radius, segments);
+    // (u, -v, -axis) is right-handed too, and its rim lands on the side's own corners, which
+    // keeps the solid closed for any count of segments.
+    AddDisc(from, -axis, u, -v, radius, segments);
 }
 
 void MeshBuilder::AddCone(const glm::vec3& base, const glm::vec3& tip, float radius, int segments) {
@@ -103,7 +105,7 @@ void MeshBuilder::AddCone(const glm::vec3& base, const glm::vec3& tip, float rad
         const int top = AddVertex(tip, slant(am), {am / glm::two_pi<float>(), 1.0f});
         AddTriangle(i0, i1, top);
     }
-    AddDisc(base, -axis, v, u, radius, segments);
+    AddDisc(base, -axis, u, -v, radius, segments);
 }
 
 void MeshBuilder::AddSphere(const glm::vec3& center, const glm::vec3& radii, int rings, int segments) {

@@ -5,7 +5,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/looks/LookMeshes.h"
 #include "content/looks/MeshBuilder.h"
+#include "platform/render/MeshShape.h"
 
 namespace {
 
@@ -107,8 +109,36 @@ TEST(MeshBuilderTest, CountsColoursAndTransformsAddUp) {
     EXPECT_EQ(mesh->colors().back(), glm::vec4(0, 0, 1, 1));
     // The cylinder went through the transform, the box before it did not.
     EXPECT_NEAR(mesh->vertices().back().x, 10.0f, 1.01f);
-    EXPECT_NEAR(mesh->bounds().max().x, 11.0f, 1e-4f);
+    // A hexagon's flats lie cos(30°) of the radius from the axis.
+    EXPECT_GT(mesh->bounds().max().x, 10.86f);
+    EXPECT_LE(mesh->bounds().max().x, 11.0f + 1e-4f);
     EXPECT_NEAR(mesh->bounds().min().x, -0.5f, 1e-4f);
+}
+
+// The renderer skips the far sides only of closed solids: a rim that misses the side's corners
+// by a rounding step leaves the solid open and drawn twice over.
+TEST(MeshBuilderTest, RoundSolidsCloseForAnySegmentCount) {
+    for (int segments = 3; segments <= 17; ++segments) {
+        MeshBuilder cylinder, cone, sphere;
+        cylinder.AddCylinder({0.1f, -0.3f, 0.2f}, {0.7f, 1.9f, -0.4f}, 0.37f, segments);
+        cone.AddCone({0, 1, 0}, {0.2f, 3, 0.1f}, 1.3f, segments);
+        sphere.AddSphere({0.5f, 2, 0}, {1.4f, 1.15f, 1.4f}, segments, segments);
+        EXPECT_TRUE(MeshShape::IsClosedSolid(*cylinder.Build("cylinder"))) << segments << " segments";
+        EXPECT_TRUE(MeshShape::IsClosedSolid(*cone.Build("cone"))) << segments << " segments";
+        EXPECT_TRUE(MeshShape::IsClosedSolid(*sphere.Build("sphere"))) << segments << " segments";
+    }
+}
+
+TEST(MeshBuilderTest, EveryLookMeshIsClosed) {
+    const std::shared_ptr<Mesh> looks[] = {
+        LookMeshes::CannonCarriage(), LookMeshes::CannonBarrel(), LookMeshes::TankHull(),
+        LookMeshes::TankBarrel(),     LookMeshes::Wheel(),        LookMeshes::SoldierBody(),
+        LookMeshes::SoldierLeg(),     LookMeshes::SoldierRifle(), LookMeshes::AccentCube(),
+        LookMeshes::Helmet(),         LookMeshes::CannonShell(),  LookMeshes::Tracer(),
+        LookMeshes::Crate(),          LookMeshes::Pine(),         LookMeshes::Broadleaf(),
+    };
+    for (const auto& mesh : looks)
+        EXPECT_TRUE(MeshShape::IsClosedSolid(*mesh)) << mesh->name;
 }
 
 }  // namespace
