@@ -1,5 +1,6 @@
 #include "content/VehicleTemplates.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -116,9 +117,13 @@ struct Shells {
     SceneObject* bullet;
 };
 
-// The parts every vehicle root carries: controller, body and hull collider.
+// The parts every vehicle root carries: controller, body and colliders. Spheres of `footRadius`
+// at `feet` (x and z in the root's frame) hold it up with their lowest points at the root: Bullet
+// meets a sphere and the ground's triangles far faster than a box and them. The hull box passes
+// through the ground and starts above the spheres' bottoms; shells and other vehicles meet it.
 template <class Controller>
-Controller* Chassis(SceneObject* root, int type, float mass, const glm::vec3& hull, SceneObject* shell) {
+Controller* Chassis(SceneObject* root, int type, float mass, const glm::vec3& hull, SceneObject* shell,
+                    std::initializer_list<glm::vec2> feet, float footRadius) {
     auto* car = root->AddComponent<Controller>();
     car->type = type;
     car->bombPrefab = shell;
@@ -126,8 +131,14 @@ Controller* Chassis(SceneObject* root, int type, float mass, const glm::vec3& hu
     body->mass = mass;
     body->freezeRotation = true;
     auto* box = root->AddComponent<BoxCollider>();
-    box->size = hull;
-    box->center = {0.0f, hull.y * 0.5f, 0.0f};
+    box->size = {hull.x, hull.y - footRadius, hull.z};
+    box->center = {0.0f, (hull.y + footRadius) * 0.5f, 0.0f};
+    box->meetsTerrain = false;
+    for (const glm::vec2 foot : feet) {
+        auto* sphere = root->AddComponent<SphereCollider>();
+        sphere->radius = footRadius;
+        sphere->center = {foot.x, footRadius, foot.y};
+    }
     return car;
 }
 
@@ -137,7 +148,8 @@ template <class Controller>
 SceneObject* Cannon(World& world, Looks& looks, const std::string& name, const glm::vec4& colour,
                     SceneObject* shell) {
     SceneObject* root = world.CreateTemplate(name);
-    auto* car = Chassis<Controller>(root, 0, 300.0f, {2.0f, 1.0f, 3.0f}, shell);
+    auto* car = Chassis<Controller>(root, 0, 300.0f, {2.0f, 1.0f, 3.0f}, shell,
+                                    {{-0.7f, 1.0f}, {0.7f, 1.0f}, {-0.7f, -1.0f}, {0.7f, -1.0f}}, 0.3f);
     looks.Box(world, root, "hull", {0, 0.5f, 0}, {2.0f, 1.0f, 3.0f}, colour);
     SceneObject* mount = world.CreateObject("gunMount", &root->transform());
     mount->transform().SetLocalPosition({0.0f, 1.3f, 0.6f});
@@ -166,7 +178,8 @@ template <class Controller>
 SceneObject* Tank(World& world, Looks& looks, const std::string& name, const glm::vec4& colour,
                   SceneObject* shell) {
     SceneObject* root = world.CreateTemplate(name);
-    auto* car = Chassis<Controller>(root, 1, 500.0f, {2.4f, 1.1f, 3.4f}, shell);
+    auto* car = Chassis<Controller>(root, 1, 500.0f, {2.4f, 1.1f, 3.4f}, shell,
+                                    {{-0.9f, 1.2f}, {0.9f, 1.2f}, {-0.9f, -1.2f}, {0.9f, -1.2f}}, 0.3f);
     looks.Box(world, root, "hull", {0, 0.55f, 0}, {2.4f, 1.1f, 3.4f}, colour);
     looks.Box(world, root, "turret", {0, 1.35f, -0.2f}, {1.5f, 0.5f, 1.6f}, colour);
     SceneObject* gun = world.CreateObject("gun", &root->transform());
@@ -190,7 +203,7 @@ template <class Controller>
 SceneObject* Man(World& world, Looks& looks, const std::string& name, const glm::vec4& colour,
                  SceneObject* shell) {
     SceneObject* root = world.CreateTemplate(name);
-    auto* car = Chassis<Controller>(root, 2, 80.0f, {0.6f, 1.8f, 0.6f}, shell);
+    auto* car = Chassis<Controller>(root, 2, 80.0f, {0.6f, 1.8f, 0.6f}, shell, {{0.0f, 0.0f}}, 0.3f);
     root->AddComponent<Animator>();
     looks.Box(world, root, "body", {0, 0.9f, 0}, {0.55f, 1.2f, 0.35f}, colour);
     looks.Box(world, root, "head", {0, 1.65f, 0}, {0.3f, 0.3f, 0.3f}, kSkin);
