@@ -23,9 +23,6 @@ public:
     Collider(const Collider& other) = default;
 
     bool isTrigger = false;
-    // False: in a rigid body, this collider passes through terrain colliders (the body's other
-    // colliders hold it up) and still meets everything else.
-    bool meetsTerrain = true;
 
     // The enabled rigid body this collider moves with, or null.
     Rigidbody* attachedRigidbody() const;

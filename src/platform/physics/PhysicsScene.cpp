@@ -6,13 +6,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
-
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
-
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -42,14 +39,6 @@ glm::vec3 WorldScale(const Transform& t) {
 PhysicsBody* BodyOf(const btCollisionObject* co) {
     return static_cast<PhysicsBody*>(co->getUserPointer());
 }
-
-// The user index of a shape whose collider passes through terrain colliders.
-constexpr int kPassesTerrain = 1;
-
-// Bullet asks this before it tests a child of a compound against another shape.
-bool ChildMeets(const btCollisionShape* other, const btCollisionShape* child) {
-    return !(child->getUserIndex() == kPassesTerrain && other->getShapeType() == TERRAIN_SHAPE_PROXYTYPE);
-}
 }  // namespace
 
 struct PhysicsScene::ContactEvent {
@@ -70,7 +59,6 @@ PhysicsScene::PhysicsScene(Physics& owner)
       dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           configuration_.get())) {
     dynamics_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
-    gCompoundChildShapePairCallback = ChildMeets;
 }
 
 PhysicsScene::~PhysicsScene() {
@@ -217,8 +205,6 @@ bool PhysicsScene::NeedsRebuild(const PhysicsBody& body) const {
             return true;
         if (c->ShapeKeyOf(WorldScale(c->transform())) != body.keys[i])
             return true;
-        if ((body.shapes[i]->getUserIndex() == kPassesTerrain) == c->meetsTerrain)
-            return true;
     }
     if (!r)
         return false;
@@ -242,7 +228,6 @@ void PhysicsScene::AddShape(PhysicsBody& body, Collider& collider, bool moving) 
     body.keys.push_back(collider.ShapeKeyOf(scale));
     body.offsets.push_back(built.offset);
     body.shapes.push_back(std::move(built.shape));
-    body.shapes.back()->setUserIndex(collider.meetsTerrain ? 0 : kPassesTerrain);
     collider.body_.reset(&body);
 }
 
@@ -271,9 +256,8 @@ void PhysicsScene::BuildRigidBody(Rigidbody& r, const std::vector<Collider*>& co
     // Bullet sweeps only convex shapes for continuous detection, so a body made of one collider
     // centred on its own object uses that shape itself; others get a compound.
     btCollisionShape* shape = nullptr;
-    // A collider that passes through terrain needs the compound: Bullet filters only its children.
     if (colliders.size() == 1 && &colliders[0]->gameObject() == body->object &&
-        body->offsets[0] == glm::vec3(0.0f) && colliders[0]->meetsTerrain) {
+        body->offsets[0] == glm::vec3(0.0f)) {
         shape = body->shapes[0].get();
     } else {
         body->compound = std::make_unique<btCompoundShape>();

@@ -115,28 +115,3 @@ TEST_F(TerrainColliderTest, ACraterLeavesStandingCollidersAsleep) {
     Steps(5);
     EXPECT_TRUE(log->collisions.empty());
 }
-
-// A box that passes through the ground over a sphere foot: the foot holds the body up, the box
-// still carries what falls on it, and turning the box back to meet the ground lifts the body.
-TEST_F(TerrainColliderTest, AColliderThatPassesThroughTerrainStillMeetsOtherBodies) {
-    const glm::vec3 at = origin + glm::vec3(16.0f, 5.0f, 16.0f);
-    SceneObject* body = Box("body", at, glm::vec3(2.0f), 10.0f);
-    body->GetComponent<Rigidbody>()->freezeRotation = true;
-    body->GetComponent<BoxCollider>()->meetsTerrain = false;
-    auto* foot = body->AddComponent<SphereCollider>();
-    foot->center = {0.0f, -0.5f, 0.0f};
-    foot->radius = 0.25f;
-    Seconds(3.0f);
-    EXPECT_NEAR(body->transform().position().y, 5.75f, 0.05f);
-
-    SceneObject* ball = world.CreateObject("ball");
-    ball->transform().SetPosition(at + glm::vec3(0.0f, 3.0f, 0.0f));
-    ball->AddComponent<SphereCollider>()->radius = 0.25f;
-    ball->AddComponent<Rigidbody>()->mass = 0.1f;
-    Seconds(2.0f);
-    EXPECT_NEAR(ball->transform().position().y, 7.0f, 0.05f);
-
-    body->GetComponent<BoxCollider>()->meetsTerrain = true;
-    Seconds(2.0f);
-    EXPECT_NEAR(body->transform().position().y, 6.0f, 0.05f);
-}

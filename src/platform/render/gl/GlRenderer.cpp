@@ -11,6 +11,7 @@
 #endif
 
 #include "platform/core/World.h"
+#include "platform/render/Frustum.h"
 #include "platform/terrain/Terrain.h"
 
 GlRenderer::~GlRenderer() {
@@ -96,6 +97,7 @@ void GlRenderer::Draw(World& world, const DrawList& list, RenderStats& stats) {
 }
 
 void GlRenderer::DrawTerrains(World& world, RenderStats& stats) {
+    const Frustum frustum(view.projection * view.view);
     for (Terrain* terrain : world.FindObjectsOfType<Terrain>()) {
         if (!terrain->enabled || !terrain->terrainData)
             continue;
@@ -104,6 +106,12 @@ void GlRenderer::DrawTerrains(World& world, RenderStats& stats) {
             mesh = std::make_unique<GlTerrainMesh>(terrain->terrainData);
         mesh->lastFrame = frame_;
         mesh->Prepare(stats);
+        TerrainLod::View lodView;
+        lodView.origin = terrain->GetPosition();
+        lodView.eye = view.eye - lodView.origin;
+        lodView.frustum = &frustum;
+        lodView.fineDistance = terrainFineDistance;
+        mesh->PrepareTriangles(lodView, stats);
         // One terrain, one placement: the instance matrix is a constant attribute here.
         const glm::mat4 model = glm::translate(glm::mat4(1.0f), terrain->GetPosition());
         for (GLuint column = 0; column < 4; ++column) {

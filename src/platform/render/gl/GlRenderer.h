@@ -42,6 +42,8 @@ public:
 
     glm::vec4 fogColor{0.78f, 0.87f, 0.96f, 1.0f};
     float fogDensity = 0.0025f;
+    // Terrain nearer than this to the eye keeps every sample; farther it uses every second one.
+    float terrainFineDistance = 60.0f;
 
 protected:
     void Draw(World& world, const DrawList& list, RenderStats& stats) override;

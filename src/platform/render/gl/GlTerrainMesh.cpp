@@ -30,15 +30,20 @@ GlTerrainMesh::~GlTerrainMesh() {
 
 void GlTerrainMesh::Upload(RenderStats& stats) {
     const auto& vertices = mesh_.vertices();
-    const auto& indices = mesh_.indices();
     const std::size_t vertexBytes = vertices.size() * sizeof(TerrainMeshData::Vertex);
-    const std::size_t indexBytes = indices.size() * sizeof(std::uint32_t);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes), vertices.data(), GL_DYNAMIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes), indices.data(),
-                 GL_STATIC_DRAW);
+    stats.meshBytes += vertexBytes;
+}
+
+void GlTerrainMesh::PrepareTriangles(const TerrainLod::View& view, RenderStats& stats) {
+    if (!lod_.Update(mesh_.resolution(), data_->heightmapScale(), view))
+        return;
+    const auto& indices = lod_.indices();
+    const std::size_t bytes = indices.size() * sizeof(std::uint32_t);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), indices.data(), GL_DYNAMIC_DRAW);
     indexCount_ = static_cast<GLsizei>(indices.size());
-    stats.meshBytes += vertexBytes + indexBytes;
+    stats.meshBytes += bytes;
 }
 
 void GlTerrainMesh::UploadRows(const GridRect& rows, RenderStats& stats) {

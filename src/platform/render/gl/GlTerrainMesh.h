@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/render/RenderStats.h"
+#include "platform/render/TerrainLod.h"
 #include "platform/render/TerrainMeshData.h"
 #include "platform/terrain/TerrainChanges.h"
 #include "platform/terrain/TerrainData.h"
@@ -20,6 +21,8 @@ public:
 
     // Brings the GPU copy up to date with the data; binds the vertex array.
     void Prepare(RenderStats& stats);
+    // Picks the triangles for `view` (TerrainLod), sending them only when the choice changed.
+    void PrepareTriangles(const TerrainLod::View& view, RenderStats& stats);
     GLsizei indexCount() const { return indexCount_; }
     const TerrainData& data() const { return *data_; }
     long lastFrame = 0;
@@ -31,6 +34,7 @@ private:
     std::shared_ptr<TerrainData> data_;
     std::shared_ptr<TerrainChanges> changes_;
     TerrainMeshData mesh_;
+    TerrainLod lod_;
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
     GLuint ebo_ = 0;
