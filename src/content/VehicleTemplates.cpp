@@ -119,8 +119,8 @@ struct Shells {
 
 // The parts every vehicle root carries: controller, body and colliders. Spheres of `footRadius`
 // at `feet` (x and z in the root's frame) hold it up with their lowest points at the root: Bullet
-// meets a sphere and the ground's triangles far faster than a box and them. The hull box passes
-// through the ground and starts above the spheres' bottoms; shells and other vehicles meet it.
+// meets a sphere and the ground's triangles far faster than a box and them. The hull box starts
+// above the spheres' bottoms, clear of level ground; shells and other vehicles still meet it.
 template <class Controller>
 Controller* Chassis(SceneObject* root, int type, float mass, const glm::vec3& hull, SceneObject* shell,
                     std::initializer_list<glm::vec2> feet, float footRadius) {
@@ -133,7 +133,6 @@ Controller* Chassis(SceneObject* root, int type, float mass, const glm::vec3& hu
     auto* box = root->AddComponent<BoxCollider>();
     box->size = {hull.x, hull.y - footRadius, hull.z};
     box->center = {0.0f, (hull.y + footRadius) * 0.5f, 0.0f};
-    box->meetsTerrain = false;
     for (const glm::vec2 foot : feet) {
         auto* sphere = root->AddComponent<SphereCollider>();
         sphere->radius = footRadius;
