@@ -8,6 +8,7 @@
 #include "Autopilot.h"
 #include "battle/DataManager.h"
 #include "battle/GameOver.h"
+#include "content/BattleScene.h"
 #include "content/GameScenes.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -27,6 +28,9 @@ protected:
         options.width = 640;
         options.height = 360;
         Start(options);
+        // The same hills every run; the frames' real lengths still vary the battle somewhat.
+        app.world().RegisterScene(GameScenes::Battle,
+                                  [](World& w) { BattleScene::Build(w, {.terrainSeed = 2}); });
         Frames(2);
     }
     int Scene() { return app.world().activeScene(); }

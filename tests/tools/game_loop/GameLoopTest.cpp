@@ -3,6 +3,7 @@
 #include "Autopilot.h"
 #include "battle/DataManager.h"
 #include "battle/GameOver.h"
+#include "content/BattleScene.h"
 #include "content/GameScenes.h"
 #include "platform/core/IntStore.h"
 #include "platform/core/Log.h"
@@ -32,6 +33,8 @@ protected:
         world.AddSystem(&ui);
         input.SetScreenSize(1920, 1080);
         GameScenes::RegisterAll(world);
+        // The same hills every run, so the battle plays out the same way.
+        world.RegisterScene(GameScenes::Battle, [](World& w) { BattleScene::Build(w, {.terrainSeed = 2}); });
         world.LoadSceneNow(GameScenes::Menu);
         Frames(2);
     }
