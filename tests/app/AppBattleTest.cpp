@@ -6,9 +6,13 @@
 #include <SDL.h>
 
 #include "AppFixture.h"
+#include "content/BattleScene.h"
+#include "content/GameScenes.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/terrain/Terrain.h"
 #include "platform/ui/RectTransform.h"
+#include "vehicles/Explosion.h"
 #include "vehicles/Player.h"
 
 namespace {
@@ -20,8 +24,12 @@ protected:
         AppOptions options;
         options.width = 960;
         options.height = 540;
-        options.scene = 1;
+        Random::InitState(4);
         Start(options);
+        // The same hills every run, then the battle.
+        app.world().RegisterScene(GameScenes::Battle,
+                                  [](World& w) { BattleScene::Build(w, {.terrainSeed = 2}); });
+        app.world().LoadSceneNow(GameScenes::Battle);
         Frames(3);
     }
 
@@ -79,7 +87,7 @@ TEST_F(AppBattleTest, FingersPickATankDriveTurnAndFireUntilShellsBurstAndDig) {
     for (int i = 0; i < 400 && !(sawShell && sawBurst); ++i) {
         Frames(1);
         sawShell = sawShell || !app.world().FindObjectsWithTag("Bullet").empty();
-        sawBurst = sawBurst || !app.world().FindObjectsWithTag("Explosion").empty();
+        sawBurst = sawBurst || !app.world().FindObjectsOfType<Explosion>().empty();
     }
     app.capture = true;
     Frames(1);
