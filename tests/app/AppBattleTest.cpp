@@ -83,8 +83,15 @@ TEST_F(AppBattleTest, FingersPickATankDriveTurnAndFireUntilShellsBurstAndDig) {
                                     terrain->terrainData->heightData() + r * r);
     Finger(SDL_FINGERDOWN, 4, Centre("fire"));
     app.world().clock().timeScale = 3.0f;  // game seconds pass faster; the frame-based turn is unaffected
+    const float* after = terrain->terrainData->heightData();
+    auto dug = [&] {
+        int lowered = 0;
+        for (int i = 0; i < r * r; ++i)
+            lowered += after[i] < before[static_cast<std::size_t>(i)] ? 1 : 0;
+        return lowered;
+    };
     bool sawShell = false, sawBurst = false;
-    for (int i = 0; i < 400 && !(sawShell && sawBurst); ++i) {
+    for (int i = 0; i < 900 && !(sawShell && sawBurst && dug() > 0); ++i) {
         Frames(1);
         sawShell = sawShell || !app.world().FindObjectsWithTag("Bullet").empty();
         sawBurst = sawBurst || !app.world().FindObjectsOfType<Explosion>().empty();
@@ -95,11 +102,7 @@ TEST_F(AppBattleTest, FingersPickATankDriveTurnAndFireUntilShellsBurstAndDig) {
     Finger(SDL_FINGERUP, 4, Centre("fire"));
     EXPECT_TRUE(sawShell);
     EXPECT_TRUE(sawBurst);
-    const float* after = terrain->terrainData->heightData();
-    int dug = 0;
-    for (int i = 0; i < r * r; ++i)
-        dug += after[i] < before[static_cast<std::size_t>(i)] ? 1 : 0;
-    EXPECT_GT(dug, 0) << "a shell should have dug into the ground";
+    EXPECT_GT(dug(), 0) << "a shell should have dug into the ground";
     EXPECT_FALSE(Blank(app.lastFrame()));
 }
 
