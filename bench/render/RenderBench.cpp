@@ -14,10 +14,8 @@
 #include <vector>
 
 #include "battle/DataManager.h"
-#include "battle/PlayerManager.h"
 #include "content/BattleScene.h"
 #include "content/looks/GroundTextures.h"
-#include "content/looks/VehicleLooks.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -49,23 +47,6 @@ double RssMb() {
 }
 
 // The templates as the vehicle templates will wear them once dressed where they are built.
-void DressTemplates(World& world) {
-    PlayerManager* pm = PlayerManager::instance.operator->();
-    auto dress = [&](const std::vector<Ref<SceneObject>>& list, int kind, int team) {
-        for (const Ref<SceneObject>& t : list)
-            if (t)
-                AttachVehicleLooks(world, *t, kind, team);
-    };
-    for (int kind = 0; kind < static_cast<int>(pm->player.size()); ++kind)
-        if (pm->player[kind])
-            AttachVehicleLooks(world, *pm->player[kind], kind, 0);
-    dress(pm->cannons, 0, 0);
-    for (int team = 0; team < static_cast<int>(pm->tanks.size()); ++team)
-        if (pm->tanks[team])
-            AttachVehicleLooks(world, *pm->tanks[team], 1, team);
-    dress(pm->mans, 2, 0);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,7 +100,6 @@ int main(int argc, char** argv) {
         options.terrainSeed = 42;
         world.RegisterScene(1, [options](World& w) { BattleScene::Build(w, options); });
         world.LoadSceneNow(1);
-        DressTemplates(world);
 
         double stepSum = 0.0, swapSum = 0.0;
         auto frame = [&] {
