@@ -28,8 +28,10 @@ double CpuSeconds(pid_t pid) {
     std::string field;
     unsigned long long utime = 0, stime = 0;
     for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14) utime = std::stoull(field);
-        if (i == 15) stime = std::stoull(field);
+        if (i == 14)
+            utime = std::stoull(field);
+        if (i == 15)
+            stime = std::stoull(field);
     }
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
@@ -39,8 +41,12 @@ double CpuSeconds(pid_t pid) {
 int main(int, char** argv) {
     if (!std::getenv("DISPLAY") && !std::getenv("TB_BENCH_NESTED")) {
         setenv("TB_BENCH_NESTED", "1", 1);
-        std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
-                                   const_cast<char*>("-screen 0 1920x1080x24"), argv[0], nullptr};
+        std::vector<char*> args = {const_cast<char*>("xvfb-run"),
+                                   const_cast<char*>("-a"),
+                                   const_cast<char*>("-s"),
+                                   const_cast<char*>("-screen 0 1920x1080x24"),
+                                   argv[0],
+                                   nullptr};
         execvp("xvfb-run", args.data());
         std::perror("xvfb-run");
         return 1;

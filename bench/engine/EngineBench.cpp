@@ -26,10 +26,12 @@ void BM_FrameWithIdleComponents(benchmark::State& state) {
     for (int i = 0; i < kComponents / 4; ++i) {
         SceneObject* root = world.CreateObject("root");
         root->AddComponent<Idle>();
-        for (int c = 0; c < 3; ++c) world.CreateObject("child", &root->transform())->AddComponent<Idle>();
+        for (int c = 0; c < 3; ++c)
+            world.CreateObject("child", &root->transform())->AddComponent<Idle>();
     }
     world.Step(1.0f / 120.0f);
-    for (auto _ : state) world.Step(1.0f / 120.0f);
+    for (auto _ : state)
+        world.Step(1.0f / 120.0f);
     state.counters["components"] = kComponents;
 }
 BENCHMARK(BM_FrameWithIdleComponents);
@@ -52,7 +54,8 @@ void BM_Instantiate30Nodes(benchmark::State& state) {
         copies.push_back(world.Instantiate(*templ, glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0)));
         if (copies.size() == 256) {
             state.PauseTiming();
-            for (SceneObject* copy : copies) world.DestroyImmediate(copy);
+            for (SceneObject* copy : copies)
+                world.DestroyImmediate(copy);
             copies.clear();
             world.Step(1.0f / 120.0f);  // compacts the component list
             state.ResumeTiming();

@@ -6,15 +6,20 @@ namespace {
 constexpr const char* kScoreKey = "score";
 }
 
-void DataManager::Awake() { Claim(this); }
+void DataManager::Awake() {
+    Claim(this);
+}
 
 void DataManager::Start() {
     playerNum = 20;
     robotCanTypes = {0, 1, 2};
 }
 
-int DataManager::GetMaxScore() const { return IntStore::Default().GetInt(kScoreKey, 0); }
+int DataManager::GetMaxScore() const {
+    return IntStore::Default().GetInt(kScoreKey, 0);
+}
 
 void DataManager::SetMaxScore(int score) {
-    if (score > GetMaxScore()) IntStore::Default().SetInt(kScoreKey, score);
+    if (score > GetMaxScore())
+        IntStore::Default().SetInt(kScoreKey, score);
 }

@@ -42,7 +42,8 @@ void Game::Start() {
 void Game::Update() {
     m_time += (Time::unscaledDeltaTime() - m_time) * 0.1f;
     // In the result scene's first frame the controller still runs, but its label went with the battle.
-    if (!FPS_Text) return;
+    if (!FPS_Text)
+        return;
     FPS_Text->text = "FPS:" + std::to_string(static_cast<long long>(std::ceil(1.0f / m_time)));
 }
 
@@ -91,5 +92,6 @@ void Game::BackHome() {
     AudioManager::instance->Play("click1");
     world().Destroy(&instance->gameObject());
     world().LoadScene(kMenuScene);
-    if (AdManager::instance) AdManager::instance->ShowInterstitialAd();
+    if (AdManager::instance)
+        AdManager::instance->ShowInterstitialAd();
 }

@@ -19,6 +19,7 @@ public:
 
 private:
     void Note(const char* step) {
-        if (journal) journal->push_back(gameObject().name + "." + step);
+        if (journal)
+            journal->push_back(gameObject().name + "." + step);
     }
 };

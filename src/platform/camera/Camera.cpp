@@ -12,9 +12,13 @@ std::vector<Camera*>& Camera::AwakeCameras() {
     return cameras;
 }
 
-Camera::~Camera() { std::erase(AwakeCameras(), this); }
+Camera::~Camera() {
+    std::erase(AwakeCameras(), this);
+}
 
-void Camera::Awake() { AwakeCameras().push_back(this); }
+void Camera::Awake() {
+    AwakeCameras().push_back(this);
+}
 
 Camera* Camera::main() {
     if (!World::HasCurrent())
@@ -22,7 +26,8 @@ Camera* Camera::main() {
     const World& world = World::Current();
     Camera* best = nullptr;
     for (Camera* c : AwakeCameras()) {
-        if (&c->world() != &world || !c->enabled || !c->gameObject().activeInHierarchy() || !c->IsMainCandidate())
+        if (&c->world() != &world || !c->enabled || !c->gameObject().activeInHierarchy() ||
+            !c->IsMainCandidate())
             continue;
         if (!best || c->depth > best->depth)
             best = c;

@@ -6,10 +6,10 @@ struct Clock {
     float unscaledDeltaTime = 0.0f;  // this frame, real seconds
     float timeScale = 1.0f;
     float fixedDeltaTime = 0.02f;
-    double time = 0.0;           // game seconds since the world began
-    double unscaledTime = 0.0;   // real seconds since the world began
-    double fixedTime = 0.0;      // game time of the last fixed step
+    double time = 0.0;          // game seconds since the world began
+    double unscaledTime = 0.0;  // real seconds since the world began
+    double fixedTime = 0.0;     // game time of the last fixed step
     long frameCount = 0;
-    int targetFrameRate = -1;    // frames per second the windowed loop aims at; -1: as fast as it can
+    int targetFrameRate = -1;  // frames per second the windowed loop aims at; -1: as fast as it can
     bool inFixedStep = false;
 };

@@ -6,9 +6,13 @@ namespace {
 thread_local CloneMap* active = nullptr;
 }
 
-CloneMap::CloneMap() : previous_(active) { active = this; }
+CloneMap::CloneMap() : previous_(active) {
+    active = this;
+}
 
-CloneMap::~CloneMap() { active = previous_; }
+CloneMap::~CloneMap() {
+    active = previous_;
+}
 
 void CloneMap::Reserve(const Object& original) {
     cells_.emplace_back(&original, std::make_shared<Object*>(nullptr));
@@ -25,13 +29,15 @@ const Object::Cell* CloneMap::Find(const Object* original) const {
 }
 
 const Object::Cell& CloneMap::Remap(const Object::Cell& cell) {
-    if (!active || !cell || !*cell) return cell;
+    if (!active || !cell || !*cell)
+        return cell;
     const Object::Cell* reserved = active->Find(*cell);
     return reserved ? *reserved : cell;
 }
 
 Object::Cell CloneMap::TakeCellFor(const Object& original) {
-    if (!active) return nullptr;
+    if (!active)
+        return nullptr;
     const Object::Cell* reserved = active->Find(&original);
     return reserved ? *reserved : nullptr;
 }

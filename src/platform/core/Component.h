@@ -66,7 +66,8 @@ private:
     friend class World;
     friend class SceneObject;
 
-    void ScheduleCall(const std::string& name, float delay, float period, std::function<void(Component&)> call);
+    void ScheduleCall(const std::string& name, float delay, float period,
+                      std::function<void(Component&)> call);
 
     SceneObject* owner_ = nullptr;
     std::size_t slot_ = 0;

@@ -28,9 +28,11 @@ std::filesystem::path& folderOverride() {
 }
 
 bool ValidKey(const std::string& key) {
-    if (key.empty()) return false;
+    if (key.empty())
+        return false;
     for (char c : key) {
-        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') return false;
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t')
+            return false;
     }
     return true;
 }
@@ -42,12 +44,16 @@ bool ParseInt(const std::string& text, int& out) {
 }
 }  // namespace
 
-IntStore::IntStore(std::filesystem::path file) : file_(std::move(file)) { Load(); }
+IntStore::IntStore(std::filesystem::path file) : file_(std::move(file)) {
+    Load();
+}
 
 std::filesystem::path IntStore::UserFolder() {
-    if (!folderOverride().empty()) return folderOverride();
+    if (!folderOverride().empty())
+        return folderOverride();
     char* pref = SDL_GetPrefPath("TankBattle", "tank-battle");
-    if (!pref) return std::filesystem::current_path();
+    if (!pref)
+        return std::filesystem::current_path();
     std::filesystem::path folder(pref);
     SDL_free(pref);
     return folder;
@@ -55,7 +61,8 @@ std::filesystem::path IntStore::UserFolder() {
 
 IntStore& IntStore::Default() {
     auto& store = defaultStore();
-    if (!store) store = std::make_unique<IntStore>(UserFolder() / kFileName);
+    if (!store)
+        store = std::make_unique<IntStore>(UserFolder() / kFileName);
     return *store;
 }
 
@@ -69,7 +76,9 @@ int IntStore::GetInt(const std::string& key, int fallback) const {
     return it == values_.end() ? fallback : it->second;
 }
 
-bool IntStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool IntStore::HasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
 
 void IntStore::SetInt(const std::string& key, int value) {
     if (!ValidKey(key)) {
@@ -81,15 +90,19 @@ void IntStore::SetInt(const std::string& key, int value) {
 }
 
 void IntStore::DeleteKey(const std::string& key) {
-    if (values_.erase(key) != 0) Save();
+    if (values_.erase(key) != 0)
+        Save();
 }
 
-void IntStore::Reload() { Load(); }
+void IntStore::Reload() {
+    Load();
+}
 
 void IntStore::Load() {
     values_.clear();
     std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return;
+    if (!std::filesystem::exists(file_, ec))
+        return;
     std::ifstream in(file_);
     std::string line;
     if (!in || !std::getline(in, line) || line != kHeader) {
@@ -98,7 +111,8 @@ void IntStore::Load() {
     }
     std::map<std::string, int> read;
     while (std::getline(in, line)) {
-        if (line.empty()) continue;
+        if (line.empty())
+            continue;
         std::istringstream fields(line);
         std::string key, number, extra;
         int value = 0;
@@ -117,7 +131,8 @@ void IntStore::Save() {
     std::filesystem::path tmp = file_;
     tmp += ".tmp";
     std::string text = std::string(kHeader) + "\n";
-    for (const auto& [key, value] : values_) text += key + " " + std::to_string(value) + "\n";
+    for (const auto& [key, value] : values_)
+        text += key + " " + std::to_string(value) + "\n";
 
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -129,7 +144,8 @@ void IntStore::Save() {
     bool ok = true;
     while (left > 0) {
         ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0) {
             ok = false;
             break;
@@ -144,7 +160,9 @@ void IntStore::Save() {
         std::filesystem::remove(tmp, ec);
         return;
     }
-    if (beforeRename) beforeRename(tmp);
+    if (beforeRename)
+        beforeRename(tmp);
     std::filesystem::rename(tmp, file_, ec);
-    if (ec) Log::Write("IntStore: cannot replace " + file_.string() + ": " + ec.message());
+    if (ec)
+        Log::Write("IntStore: cannot replace " + file_.string() + ": " + ec.message());
 }

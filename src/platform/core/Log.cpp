@@ -21,17 +21,22 @@ void Log::Write(const std::string& line) {
     std::lock_guard<std::mutex> lock(s.mutex);
     s.lines.push_back(line);
     // Keeps memory bounded in long sessions; tests read far fewer lines than this.
-    if (s.lines.size() > 10000) s.lines.erase(s.lines.begin(), s.lines.begin() + 5000);
-    if (s.echo) std::fprintf(stderr, "%s\n", line.c_str());
+    if (s.lines.size() > 10000)
+        s.lines.erase(s.lines.begin(), s.lines.begin() + 5000);
+    if (s.echo)
+        std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-const std::vector<std::string>& Log::Lines() { return sink().lines; }
+const std::vector<std::string>& Log::Lines() {
+    return sink().lines;
+}
 
 bool Log::Contains(const std::string& fragment) {
     Sink& s = sink();
     std::lock_guard<std::mutex> lock(s.mutex);
     for (const auto& l : s.lines) {
-        if (l.find(fragment) != std::string::npos) return true;
+        if (l.find(fragment) != std::string::npos)
+            return true;
     }
     return false;
 }

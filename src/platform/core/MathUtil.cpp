@@ -12,7 +12,8 @@ glm::vec3 Normalized(const glm::vec3& v) {
 
 glm::quat AngleAxis(float degrees, const glm::vec3& axis) {
     glm::vec3 n = Normalized(axis);
-    if (n == glm::vec3(0.0f)) return glm::quat(1, 0, 0, 0);
+    if (n == glm::vec3(0.0f))
+        return glm::quat(1, 0, 0, 0);
     return glm::angleAxis(glm::radians(degrees), n);
 }
 
@@ -22,8 +23,10 @@ glm::quat Euler(float pitchX, float yawY, float rollZ) {
 
 float Wrap360(float degrees) {
     float w = std::fmod(degrees, 360.0f);
-    if (w < 0.0f) w += 360.0f;
-    if (w >= 360.0f) w -= 360.0f;
+    if (w < 0.0f)
+        w += 360.0f;
+    if (w >= 360.0f)
+        w -= 360.0f;
     return w;
 }
 
@@ -51,13 +54,15 @@ float Angle(const glm::quat& a, const glm::quat& b) {
 
 float Angle(const glm::vec3& from, const glm::vec3& to) {
     float denom = std::sqrt(glm::dot(from, from) * glm::dot(to, to));
-    if (denom < 1e-15f) return 0.0f;
+    if (denom < 1e-15f)
+        return 0.0f;
     return glm::degrees(std::acos(std::clamp(glm::dot(from, to) / denom, -1.0f, 1.0f)));
 }
 
 glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
     glm::vec3 f = Normalized(forward);
-    if (f == glm::vec3(0.0f)) return glm::quat(1, 0, 0, 0);
+    if (f == glm::vec3(0.0f))
+        return glm::quat(1, 0, 0, 0);
     glm::vec3 r = glm::cross(up, f);
     if (glm::dot(r, r) < 1e-12f) {
         // Up hint parallel to forward: any perpendicular right will do.

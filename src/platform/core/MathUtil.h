@@ -13,7 +13,9 @@ glm::vec3 Normalized(const glm::vec3& v);
 
 // Rotation of roll about z, then pitch about x, then yaw about y (degrees).
 glm::quat Euler(float pitchX, float yawY, float rollZ);
-inline glm::quat Euler(const glm::vec3& degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
+inline glm::quat Euler(const glm::vec3& degrees) {
+    return Euler(degrees.x, degrees.y, degrees.z);
+}
 // The inverse of Euler, each angle in [0, 360).
 glm::vec3 EulerAngles(const glm::quat& q);
 glm::quat AngleAxis(float degrees, const glm::vec3& axis);

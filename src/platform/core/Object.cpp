@@ -5,8 +5,11 @@
 Object::Object() : cell_(std::make_shared<Object*>(this)) {}
 
 Object::Object(const Object& other) : cell_(CloneMap::TakeCellFor(other)) {
-    if (!cell_) cell_ = std::make_shared<Object*>(nullptr);
+    if (!cell_)
+        cell_ = std::make_shared<Object*>(nullptr);
     *cell_ = this;
 }
 
-Object::~Object() { *cell_ = nullptr; }
+Object::~Object() {
+    *cell_ = nullptr;
+}

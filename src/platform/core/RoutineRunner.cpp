@@ -7,7 +7,8 @@
 RoutineId RoutineRunner::Start(Component& owner, Routine routine, double now) {
     RoutineId id = nextId_++;
     // Runs to its first wait at once; a routine that never waits leaves no entry.
-    if (!routine.Resume()) return id;
+    if (!routine.Resume())
+        return id;
     double wake = now + routine.PendingWait();
     entries_.push_back(Entry{id, Ref<Component>(&owner), std::move(routine), wake});
     return id;
@@ -15,20 +16,23 @@ RoutineId RoutineRunner::Start(Component& owner, Routine routine, double now) {
 
 void RoutineRunner::Stop(const Component& owner) {
     for (auto& e : entries_) {
-        if (e.owner.Get() == &owner) e.stopped = true;
+        if (e.owner.Get() == &owner)
+            e.stopped = true;
     }
 }
 
 void RoutineRunner::Stop(RoutineId id) {
     for (auto& e : entries_) {
-        if (e.id == id) e.stopped = true;
+        if (e.id == id)
+            e.stopped = true;
     }
 }
 
 void RoutineRunner::Run(double now) {
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (entries_[i].stopped || entries_[i].wake > now) continue;
+        if (entries_[i].stopped || entries_[i].wake > now)
+            continue;
         if (!entries_[i].owner) {
             entries_[i].stopped = true;
             continue;

@@ -18,7 +18,8 @@ SceneObject::SceneObject(const SceneObject& original, World& world)
 
 SceneObject::~SceneObject() {
     // Components go before the transform they may still read.
-    while (components_.size() > 1) components_.pop_back();
+    while (components_.size() > 1)
+        components_.pop_back();
     components_.clear();
 }
 
@@ -36,7 +37,8 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
 }
 
 void SceneObject::SetActive(bool active) {
-    if (activeSelf_ == active) return;
+    if (activeSelf_ == active)
+        return;
     activeSelf_ = active;
     Transform* parent = transform_->parent();
     RefreshActive(parent ? parent->gameObject().activeInHierarchy() : true);
@@ -45,11 +47,15 @@ void SceneObject::SetActive(bool active) {
 void SceneObject::RefreshActive(bool parentActive) {
     bool wasActive = activeInHierarchy_;
     activeInHierarchy_ = activeSelf_ && parentActive;
-    for (Transform* child : transform_->children()) child->gameObject().RefreshActive(activeInHierarchy_);
-    if (activeInHierarchy_ && !wasActive && world_->batchDepth_ == 0) world_->AwakenSubtree(*this);
+    for (Transform* child : transform_->children())
+        child->gameObject().RefreshActive(activeInHierarchy_);
+    if (activeInHierarchy_ && !wasActive && world_->batchDepth_ == 0)
+        world_->AwakenSubtree(*this);
 }
 
-std::size_t SceneObject::ChildCount() const { return transform_->children().size(); }
+std::size_t SceneObject::ChildCount() const {
+    return transform_->children().size();
+}
 
 SceneObject& SceneObject::ChildObject(std::size_t index) const {
     return transform_->children()[index]->gameObject();

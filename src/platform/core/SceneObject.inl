@@ -11,7 +11,8 @@ T* SceneObject::AddComponent(Args&&... args) {
 template <class T>
 T* SceneObject::GetComponent() const {
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_)
+            return t;
     }
     return nullptr;
 }
@@ -20,23 +21,27 @@ template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_)
+            out.push_back(t);
     }
     return out;
 }
 
 template <class T>
 void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
-    if (!includeInactive && !activeInHierarchy_) return;
+    if (!includeInactive && !activeInHierarchy_)
+        return;
     for (const auto& c : components_) {
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) {
             out.push_back(t);
-            if (firstOnly) return;
+            if (firstOnly)
+                return;
         }
     }
     for (std::size_t i = 0, n = ChildCount(); i < n; ++i) {
         ChildObject(i).CollectInChildren(out, includeInactive, firstOnly);
-        if (firstOnly && !out.empty()) return;
+        if (firstOnly && !out.empty())
+            return;
     }
 }
 
@@ -57,7 +62,8 @@ std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const
 template <class T>
 T* SceneObject::GetComponentInParent() const {
     for (const SceneObject* o = this; o; o = o->ParentObject()) {
-        if (T* found = o->GetComponent<T>()) return found;
+        if (T* found = o->GetComponent<T>())
+            return found;
     }
     return nullptr;
 }

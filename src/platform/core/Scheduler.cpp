@@ -10,7 +10,8 @@ void Scheduler::Add(Component& owner, std::string name, double due, float period
 
 void Scheduler::Cancel(const Component& owner, const std::string* name) {
     for (auto& e : entries_) {
-        if (e.owner.Get() == &owner && (!name || e.name == *name)) e.cancelled = true;
+        if (e.owner.Get() == &owner && (!name || e.name == *name))
+            e.cancelled = true;
     }
 }
 
@@ -23,7 +24,8 @@ bool Scheduler::IsPending(const Component& owner, const std::string& name) const
 void Scheduler::Run(double now) {
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (entries_[i].cancelled || entries_[i].due > now) continue;
+        if (entries_[i].cancelled || entries_[i].due > now)
+            continue;
         Component* owner = entries_[i].owner.Get();
         if (!owner) {
             entries_[i].cancelled = true;

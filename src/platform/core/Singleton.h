@@ -22,7 +22,8 @@ protected:
             self->world().Destroy(&self->gameObject());
             owns = false;
         }
-        if (surviveLoads) self->world().DontDestroyOnLoad(&self->gameObject());
+        if (surviveLoads)
+            self->world().DontDestroyOnLoad(&self->gameObject());
         return owns;
     }
 };

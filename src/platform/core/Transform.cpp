@@ -49,14 +49,28 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     SetRotation(q);
 }
 
-glm::vec3 Transform::eulerAngles() const { return MathUtil::EulerAngles(rotation()); }
-glm::vec3 Transform::localEulerAngles() const { return MathUtil::EulerAngles(localRotation_); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(MathUtil::Euler(degrees)); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(MathUtil::Euler(degrees)); }
+glm::vec3 Transform::eulerAngles() const {
+    return MathUtil::EulerAngles(rotation());
+}
+glm::vec3 Transform::localEulerAngles() const {
+    return MathUtil::EulerAngles(localRotation_);
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(MathUtil::Euler(degrees));
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    SetLocalRotation(MathUtil::Euler(degrees));
+}
 
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::forward() const {
+    return rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::right() const {
+    return rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::up() const {
+    return rotation() * glm::vec3(0, 1, 0);
+}
 
 void Transform::Translate(const glm::vec3& offset, Space relativeTo) {
     SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(offset) : offset));
@@ -82,7 +96,8 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, Space relativeTo) {
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
     glm::vec3 dir = target - position();
-    if (glm::dot(dir, dir) < 1e-12f) return;
+    if (glm::dot(dir, dir) < 1e-12f)
+        return;
     SetRotation(MathUtil::LookRotation(dir, worldUp));
 }
 
@@ -92,7 +107,9 @@ glm::mat4 Transform::localToWorldMatrix() const {
     return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
     glm::vec3 local = localRotation_ * (localScale_ * p) + localPosition_;
@@ -104,26 +121,31 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
     return (glm::inverse(localRotation_) * (inParent - localPosition_)) / localScale_;
 }
 
-glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return rotation() * d; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) const {
+    return rotation() * d;
+}
 
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const {
     return glm::inverse(rotation()) * d;
 }
 
 void Transform::DetachFromParent() {
-    if (!parent_) return;
+    if (!parent_)
+        return;
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
-    if (newParent == parent_ || newParent == this || (newParent && newParent->IsChildOf(*this))) return;
+    if (newParent == parent_ || newParent == this || (newParent && newParent->IsChildOf(*this)))
+        return;
     glm::vec3 p = position();
     glm::quat q = rotation();
     DetachFromParent();
     parent_ = newParent;
-    if (newParent) newParent->children_.push_back(this);
+    if (newParent)
+        newParent->children_.push_back(this);
     if (worldPositionStays) {
         SetPositionAndRotation(p, q);
     } else {
@@ -134,26 +156,30 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return *t;
 }
 
 int Transform::GetSiblingIndex() const {
-    if (!parent_) return 0;
+    if (!parent_)
+        return 0;
     auto& siblings = parent_->children_;
     return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
 }
 
 Transform* Transform::Find(const std::string& childName) const {
     for (Transform* child : children_) {
-        if (child->gameObject().name == childName) return child;
+        if (child->gameObject().name == childName)
+            return child;
     }
     return nullptr;
 }
 
 bool Transform::IsChildOf(const Transform& other) const {
     for (const Transform* t = this; t; t = t->parent_) {
-        if (t == &other) return true;
+        if (t == &other)
+            return true;
     }
     return false;
 }

@@ -15,33 +15,44 @@ constexpr double kMaxFrameAdvance = 1.0 / 3.0;
 
 void ReserveTree(CloneMap& map, const SceneObject& object) {
     map.Reserve(object);
-    for (const auto& c : object.components()) map.Reserve(*c);
-    for (Transform* child : object.transform().children()) ReserveTree(map, child->gameObject());
+    for (const auto& c : object.components())
+        map.Reserve(*c);
+    for (Transform* child : object.transform().children())
+        ReserveTree(map, child->gameObject());
 }
 }  // namespace
 
-World::World() : previous_(current) { current = this; }
+World::World() : previous_(current) {
+    current = this;
+}
 
 World::~World() {
     for (auto& object : objects_) {
-        if (!object->transform().parent()) CallDestroy(*object);
+        if (!object->transform().parent())
+            CallDestroy(*object);
     }
-    while (!objects_.empty()) Delete(objects_.back()->transform().root().gameObject());
-    if (current == this) current = previous_;
+    while (!objects_.empty())
+        Delete(objects_.back()->transform().root().gameObject());
+    if (current == this)
+        current = previous_;
 }
 
 World& World::Current() {
-    if (!current) throw std::logic_error("no world exists");
+    if (!current)
+        throw std::logic_error("no world exists");
     return *current;
 }
 
-bool World::HasCurrent() { return current != nullptr; }
+bool World::HasCurrent() {
+    return current != nullptr;
+}
 
 SceneObject* World::Adopt(std::unique_ptr<SceneObject> object, Transform* parent) {
     SceneObject* raw = object.get();
     raw->slot_ = objects_.size();
     objects_.push_back(std::move(object));
-    if (!raw->transform_) raw->Attach(std::make_unique<Transform>());
+    if (!raw->transform_)
+        raw->Attach(std::make_unique<Transform>());
     if (parent) {
         raw->template_ = raw->template_ || parent->gameObject().isTemplate();
         raw->transform_->parent_ = parent;
@@ -62,10 +73,12 @@ SceneObject* World::CreateTemplate(std::string name) {
 SceneObject* World::CloneTree(const SceneObject& original, Transform* parent) {
     auto copy = std::unique_ptr<SceneObject>(new SceneObject(original, *this));
     for (const auto& c : original.components()) {
-        if (!c->destroying_) copy->Attach(c->Clone());
+        if (!c->destroying_)
+            copy->Attach(c->Clone());
     }
     SceneObject* raw = Adopt(std::move(copy), parent);
-    for (Transform* child : original.transform().children()) CloneTree(child->gameObject(), raw->transform_);
+    for (Transform* child : original.transform().children())
+        CloneTree(child->gameObject(), raw->transform_);
     return raw;
 }
 
@@ -95,7 +108,8 @@ SceneObject* World::Instantiate(const SceneObject& original, const glm::vec3& po
 }
 
 void World::Register(Component& component) {
-    if (component.owner_->template_) return;
+    if (component.owner_->template_)
+        return;
     component.registered_ = true;
     component.slot_ = components_.size();
     components_.push_back(&component);
@@ -107,39 +121,47 @@ void World::Register(Component& component) {
 }
 
 void World::Unregister(Component& component) {
-    if (!component.registered_) return;
+    if (!component.registered_)
+        return;
     components_[component.slot_] = nullptr;
     component.registered_ = false;
     componentsDirty_ = true;
 }
 
 void World::Awaken(Component& component) {
-    if (component.awoken_ || component.destroying_ || !component.owner_->activeInHierarchy()) return;
+    if (component.awoken_ || component.destroying_ || !component.owner_->activeInHierarchy())
+        return;
     component.awoken_ = true;
     pendingStart_.emplace_back(&component);
     component.Awake();
 }
 
 void World::AwakenSubtree(SceneObject& object) {
-    if (!object.activeInHierarchy() || object.template_) return;
+    if (!object.activeInHierarchy() || object.template_)
+        return;
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
-        if (object.components_[i]->registered_) Awaken(*object.components_[i]);
+        if (object.components_[i]->registered_)
+            Awaken(*object.components_[i]);
     }
-    for (Transform* child : object.transform().children()) AwakenSubtree(child->gameObject());
+    for (Transform* child : object.transform().children())
+        AwakenSubtree(child->gameObject());
 }
 
 void World::EndBatch() {
-    if (--batchDepth_ > 0) return;
+    if (--batchDepth_ > 0)
+        return;
     // Awake may create more objects; those wake at once since the batch is over.
     std::vector<Ref<Component>> waking;
     waking.swap(pendingAwake_);
     for (auto& ref : waking) {
-        if (Component* c = ref.Get()) Awaken(*c);
+        if (Component* c = ref.Get())
+            Awaken(*c);
     }
 }
 
 void World::Destroy(SceneObject* object, float delay) {
-    if (!object) return;
+    if (!object)
+        return;
     if (delay > 0.0f) {
         delayedDestroy_.emplace(clock_.time + delay, Ref<SceneObject>(object));
     } else if (!object->destroying_) {
@@ -148,34 +170,43 @@ void World::Destroy(SceneObject* object, float delay) {
 }
 
 void World::Destroy(Component* component) {
-    if (component) pendingComponentDestroy_.emplace_back(component);
+    if (component)
+        pendingComponentDestroy_.emplace_back(component);
 }
 
 void World::DestroyImmediate(SceneObject* object) {
-    if (!object) return;
+    if (!object)
+        return;
     CallDestroy(*object);
     Delete(*object);
 }
 
 void World::DontDestroyOnLoad(SceneObject* object) {
-    if (object) object->transform().root().gameObject().surviveLoads_ = true;
+    if (object)
+        object->transform().root().gameObject().surviveLoads_ = true;
 }
 
 void World::CallDestroy(SceneObject& object) {
-    if (object.destroying_) return;
+    if (object.destroying_)
+        return;
     object.destroying_ = true;
     for (auto& c : object.components_) {
-        if (c->destroying_) continue;
+        if (c->destroying_)
+            continue;
         c->destroying_ = true;
-        if (c->awoken_) c->OnDestroy();
+        if (c->awoken_)
+            c->OnDestroy();
     }
-    for (Transform* child : object.transform().children()) CallDestroy(child->gameObject());
+    for (Transform* child : object.transform().children())
+        CallDestroy(child->gameObject());
 }
 
 void World::Delete(SceneObject& object) {
-    while (!object.transform().children().empty()) Delete(object.transform().children().back()->gameObject());
+    while (!object.transform().children().empty())
+        Delete(object.transform().children().back()->gameObject());
     object.transform().DetachFromParent();
-    for (auto& c : object.components_) Unregister(*c);
+    for (auto& c : object.components_)
+        Unregister(*c);
     std::size_t slot = object.slot_;
     if (slot + 1 != objects_.size()) {
         std::swap(objects_[slot], objects_.back());
@@ -186,7 +217,8 @@ void World::Delete(SceneObject& object) {
 
 SceneObject* World::Find(const std::string& name) const {
     for (const auto& o : objects_) {
-        if (o->activeInHierarchy() && !o->template_ && !o->destroying_ && o->name == name) return o.get();
+        if (o->activeInHierarchy() && !o->template_ && !o->destroying_ && o->name == name)
+            return o.get();
     }
     return nullptr;
 }
@@ -194,14 +226,19 @@ SceneObject* World::Find(const std::string& name) const {
 std::vector<SceneObject*> World::FindObjectsWithTag(const std::string& tag) const {
     std::vector<SceneObject*> out;
     for (const auto& o : objects_) {
-        if (o->activeInHierarchy() && !o->template_ && !o->destroying_ && o->tag == tag) out.push_back(o.get());
+        if (o->activeInHierarchy() && !o->template_ && !o->destroying_ && o->tag == tag)
+            out.push_back(o.get());
     }
     return out;
 }
 
-void World::RegisterScene(int index, SceneBuilder builder) { scenes_[index] = std::move(builder); }
+void World::RegisterScene(int index, SceneBuilder builder) {
+    scenes_[index] = std::move(builder);
+}
 
-void World::LoadScene(int index) { pendingScene_ = index; }
+void World::LoadScene(int index) {
+    pendingScene_ = index;
+}
 
 void World::LoadSceneNow(int index) {
     pendingScene_.reset();
@@ -210,27 +247,34 @@ void World::LoadSceneNow(int index) {
 
 void World::BuildScene(int index) {
     auto it = scenes_.find(index);
-    if (it == scenes_.end()) throw std::out_of_range("no scene registered at index " + std::to_string(index));
+    if (it == scenes_.end())
+        throw std::out_of_range("no scene registered at index " + std::to_string(index));
     std::vector<SceneObject*> leaving;
     for (const auto& o : objects_) {
-        if (!o->transform().parent() && !o->surviveLoads_) leaving.push_back(o.get());
+        if (!o->transform().parent() && !o->surviveLoads_)
+            leaving.push_back(o.get());
     }
     std::vector<Ref<SceneObject>> refs(leaving.begin(), leaving.end());
     for (auto& r : refs) {
-        if (r) CallDestroy(*r);
+        if (r)
+            CallDestroy(*r);
     }
     for (auto& r : refs) {
-        if (r) Delete(*r);
+        if (r)
+            Delete(*r);
     }
     Compact();
     activeScene_ = index;
     BeginBatch();
     it->second(*this);
     EndBatch();
-    for (EngineSystem* s : systems_) s->SceneLoaded(*this, index);
+    for (EngineSystem* s : systems_)
+        s->SceneLoaded(*this, index);
 }
 
-void World::AddSystem(EngineSystem* system) { systems_.push_back(system); }
+void World::AddSystem(EngineSystem* system) {
+    systems_.push_back(system);
+}
 
 void World::RemoveSystem(EngineSystem* system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
@@ -244,7 +288,8 @@ void World::Step(float deltaTime) {
     clock_.unscaledTime += deltaTime;
     ++clock_.frameCount;
 
-    for (EngineSystem* s : systems_) s->BeginFrame(*this);
+    for (EngineSystem* s : systems_)
+        s->BeginFrame(*this);
 
     accumulator_ = std::min(accumulator_ + clock_.deltaTime, kMaxFrameAdvance);
     const float frameDelta = clock_.deltaTime;
@@ -259,7 +304,8 @@ void World::Step(float deltaTime) {
     RunUpdates();
     scheduler_.Run(clock_.time);
     routines_.Run(clock_.time);
-    for (EngineSystem* s : systems_) s->Render(*this);
+    for (EngineSystem* s : systems_)
+        s->Render(*this);
     EndFrame();
 }
 
@@ -270,9 +316,11 @@ void World::RunFixedStep() {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->enabled && c->owner_->activeInHierarchy_ && !c->destroying_) c->FixedUpdate();
+        if (c && c->started_ && c->enabled && c->owner_->activeInHierarchy_ && !c->destroying_)
+            c->FixedUpdate();
     }
-    for (EngineSystem* s : systems_) s->FixedStep(*this, clock_.fixedDeltaTime);
+    for (EngineSystem* s : systems_)
+        s->FixedStep(*this, clock_.fixedDeltaTime);
     clock_.inFixedStep = false;
 }
 
@@ -284,7 +332,8 @@ void World::RunStarts() {
         std::vector<Ref<Component>> waiting;
         for (auto& ref : starting) {
             Component* c = ref.Get();
-            if (!c || c->destroying_ || c->started_) continue;
+            if (!c || c->destroying_ || c->started_)
+                continue;
             if (!c->isActiveAndEnabled()) {
                 waiting.push_back(ref);
                 continue;
@@ -297,7 +346,8 @@ void World::RunStarts() {
             break;
         }
         pendingStart_.insert(pendingStart_.end(), waiting.begin(), waiting.end());
-        if (pendingStart_.size() == waiting.size()) break;
+        if (pendingStart_.size() == waiting.size())
+            break;
     }
 }
 
@@ -305,22 +355,26 @@ void World::RunUpdates() {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->enabled && c->owner_->activeInHierarchy_ && !c->destroying_) c->Update();
+        if (c && c->started_ && c->enabled && c->owner_->activeInHierarchy_ && !c->destroying_)
+            c->Update();
     }
 }
 
 void World::EndFrame() {
     while (!delayedDestroy_.empty() && delayedDestroy_.begin()->first <= clock_.time) {
-        if (SceneObject* o = delayedDestroy_.begin()->second.Get()) pendingDestroy_.emplace_back(o);
+        if (SceneObject* o = delayedDestroy_.begin()->second.Get())
+            pendingDestroy_.emplace_back(o);
         delayedDestroy_.erase(delayedDestroy_.begin());
     }
     std::vector<Ref<Component>> goneComponents;
     goneComponents.swap(pendingComponentDestroy_);
     for (auto& ref : goneComponents) {
         Component* c = ref.Get();
-        if (!c || c->destroying_) continue;
+        if (!c || c->destroying_)
+            continue;
         c->destroying_ = true;
-        if (c->awoken_) c->OnDestroy();
+        if (c->awoken_)
+            c->OnDestroy();
         SceneObject& owner = c->gameObject();
         Unregister(*c);
         auto& list = owner.components_;
@@ -332,10 +386,12 @@ void World::EndFrame() {
         std::vector<Ref<SceneObject>> gone;
         gone.swap(pendingDestroy_);
         for (auto& ref : gone) {
-            if (SceneObject* o = ref.Get()) CallDestroy(*o);
+            if (SceneObject* o = ref.Get())
+                CallDestroy(*o);
         }
         for (auto& ref : gone) {
-            if (SceneObject* o = ref.Get()) Delete(*o);
+            if (SceneObject* o = ref.Get())
+                Delete(*o);
         }
     }
     Compact();
@@ -347,10 +403,12 @@ void World::EndFrame() {
 }
 
 void World::Compact() {
-    if (!componentsDirty_) return;
+    if (!componentsDirty_)
+        return;
     std::size_t out = 0;
     for (Component* c : components_) {
-        if (!c) continue;
+        if (!c)
+            continue;
         c->slot_ = out;
         components_[out++] = c;
     }

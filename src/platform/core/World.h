@@ -14,8 +14,8 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Ref.h"
 #include "platform/core/RoutineRunner.h"
-#include "platform/core/Scheduler.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Scheduler.h"
 
 // Owns every scene object and steps frames:
 // input, fixed steps (components, then physics and contacts), Start then Update,
@@ -38,8 +38,8 @@ public:
     SceneObject* CreateTemplate(std::string name);
 
     SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
-    SceneObject* Instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
-                             Transform* parent = nullptr);
+    SceneObject* Instantiate(const SceneObject& original, const glm::vec3& position,
+                             const glm::quat& rotation, Transform* parent = nullptr);
 
     // Takes effect at the end of the frame, or once `delay` seconds of game time have passed.
     void Destroy(SceneObject* object, float delay = 0.0f);
@@ -123,8 +123,10 @@ private:
 template <class T>
 T* World::FindObjectOfType() const {
     for (Component* c : components_) {
-        if (!c) continue;
-        if (auto* t = dynamic_cast<T*>(c); t && c->gameObject().activeInHierarchy()) return t;
+        if (!c)
+            continue;
+        if (auto* t = dynamic_cast<T*>(c); t && c->gameObject().activeInHierarchy())
+            return t;
     }
     return nullptr;
 }
@@ -133,8 +135,10 @@ template <class T>
 std::vector<T*> World::FindObjectsOfType() const {
     std::vector<T*> out;
     for (Component* c : components_) {
-        if (!c) continue;
-        if (auto* t = dynamic_cast<T*>(c); t && c->gameObject().activeInHierarchy()) out.push_back(t);
+        if (!c)
+            continue;
+        if (auto* t = dynamic_cast<T*>(c); t && c->gameObject().activeInHierarchy())
+            out.push_back(t);
     }
     return out;
 }
@@ -142,7 +146,8 @@ std::vector<T*> World::FindObjectsOfType() const {
 template <class T>
 T* World::GetSystem() const {
     for (EngineSystem* s : systems_) {
-        if (auto* t = dynamic_cast<T*>(s)) return t;
+        if (auto* t = dynamic_cast<T*>(s))
+            return t;
     }
     return nullptr;
 }

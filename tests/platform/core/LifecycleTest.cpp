@@ -26,7 +26,8 @@ class Spawner : public Cloneable<Spawner> {
 public:
     bool done = false;
     void Update() override {
-        if (done) return;
+        if (done)
+            return;
         done = true;
         world().CreateObject("late")->AddComponent<Recorder>();
     }
@@ -98,7 +99,8 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
         Ref<SceneObject> victim;
         bool sawVictimAfterDestroy = false;
         void Update() override {
-            if (!victim) return;
+            if (!victim)
+                return;
             world().Destroy(victim.Get());
             sawVictimAfterDestroy = world().Find("victim") != nullptr;
         }
@@ -118,7 +120,8 @@ TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {
     Recorder* r = Make("a");
     Ref<Recorder> handle(r);
     world.Destroy(&r->gameObject(), 0.5f);
-    for (int i = 0; i < 4; ++i) world.Step(0.1f);
+    for (int i = 0; i < 4; ++i)
+        world.Step(0.1f);
     EXPECT_TRUE(handle);
     world.Step(0.1f);
     EXPECT_FALSE(handle);

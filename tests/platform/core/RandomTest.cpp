@@ -23,7 +23,8 @@ TEST(RandomTest, IntRangeExcludesMaxAndHandlesEmptyRanges) {
         ASSERT_LT(v, 3);
         ++seen[static_cast<std::size_t>(v)];
     }
-    for (int count : seen) EXPECT_GT(count, 800);
+    for (int count : seen)
+        EXPECT_GT(count, 800);
     EXPECT_EQ(Random::Range(0, 0), 0);
     EXPECT_EQ(Random::Range(5, 2), 5);
     EXPECT_EQ(Random::Range(INT32_MIN, INT32_MIN + 1), INT32_MIN);

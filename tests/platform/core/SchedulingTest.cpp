@@ -30,7 +30,8 @@ protected:
 
     void Run(double seconds, float dt = 0.01f) {
         int frames = static_cast<int>(seconds / dt + 0.5);
-        for (int i = 0; i < frames; ++i) world.Step(dt);
+        for (int i = 0; i < frames; ++i)
+            world.Step(dt);
     }
 };
 
@@ -50,7 +51,8 @@ TEST_F(SchedulingTest, RepeatingCallFiresEveryPeriodFromItsDelay) {
     timed->InvokeRepeating("Tick", 1.0f, 1.0f, &Timed::Tick);
     Run(3.5, 0.05f);
     ASSERT_EQ(timed->ticks.size(), 3u);
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(timed->ticks[i], i + 1.0, 0.051);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(timed->ticks[i], i + 1.0, 0.051);
     timed->CancelInvoke("Tick");
     Run(2.0, 0.05f);
     EXPECT_EQ(timed->ticks.size(), 3u);
@@ -90,10 +92,12 @@ TEST_F(SchedulingTest, StopAllEndsTheRoutineAtAnyWait) {
         World local;
         auto* t = local.CreateObject("t")->AddComponent<Timed>();
         t->StartCoroutine(t->Waits(3));
-        for (int i = 0; i < static_cast<int>(stopAt / 0.01); ++i) local.Step(0.01f);
+        for (int i = 0; i < static_cast<int>(stopAt / 0.01); ++i)
+            local.Step(0.01f);
         std::size_t marks = t->routineMarks.size();
         t->StopAllCoroutines();
-        for (int i = 0; i < 500; ++i) local.Step(0.01f);
+        for (int i = 0; i < 500; ++i)
+            local.Step(0.01f);
         EXPECT_EQ(t->routineMarks.size(), marks) << "stopped at " << stopAt;
         EXPECT_EQ(local.routines().size(), 0u);
     }

@@ -63,7 +63,8 @@ TEST_F(StoreTest, CrashBetweenTemporaryFileAndRenameKeepsTheOldValue) {
 
 TEST_F(StoreTest, CorruptedFilesReadAsEmptyAndLogOnce) {
     const char* garbage[] = {"\x01\x02\xff garbage", "tank-battle-store 1\nscore twelve\n",
-                             "tank-battle-store 1\nscore 12 13\n", "tank-battle-store 1\nscore 99999999999\n"};
+                             "tank-battle-store 1\nscore 12 13\n",
+                             "tank-battle-store 1\nscore 99999999999\n"};
     for (const char* text : garbage) {
         std::filesystem::create_directories(folder);
         std::ofstream(file, std::ios::binary) << text;

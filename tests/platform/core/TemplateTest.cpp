@@ -8,8 +8,8 @@ class Linker : public Cloneable<Linker> {
 public:
     int power = 0;
     std::vector<int> kinds;
-    Ref<Transform> inner;        // a node inside the same template
-    Ref<SceneObject> outer;      // an object outside it
+    Ref<Transform> inner;    // a node inside the same template
+    Ref<SceneObject> outer;  // an object outside it
     std::vector<Ref<Transform>> wheels;
     int awakened = 0;
     void Awake() override { ++awakened; }
