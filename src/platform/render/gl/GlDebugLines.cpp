@@ -24,27 +24,10 @@ void main() { fragColor = vColor; }
 
 }  // namespace
 
-GlDebugLines::~GlDebugLines() {
-    if (vao_)
-        glDeleteVertexArrays(1, &vao_);
-    if (vbo_)
-        glDeleteBuffers(1, &vbo_);
-}
-
 bool GlDebugLines::Init(std::string* error) {
     if (!program_.Build(kVertex, kFragment, error))
         return false;
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
-    glBindVertexArray(0);
+    stream_.Create(sizeof(Vertex), {{0, 3, offsetof(Vertex, position)}, {1, 4, offsetof(Vertex, color)}});
     return true;
 }
 
@@ -59,8 +42,7 @@ void GlDebugLines::Draw(const std::vector<DebugLine>& lines, const glm::mat4& vi
     }
     program_.Use();
     program_.Set("uViewProjection", viewProjection);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    stream_.Bind();
     const auto bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex));
     glBufferData(GL_ARRAY_BUFFER, bytes, vertices_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices_.size()));

@@ -10,11 +10,11 @@
 #include "platform/debug/DebugDraw.h"
 #include "platform/render/RenderStats.h"
 #include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/GlVertexStream.h"
 
 // The debug view's coloured lines, in one draw call.
 class GlDebugLines {
 public:
-    ~GlDebugLines();
     bool Init(std::string* error);
     void Draw(const std::vector<DebugLine>& lines, const glm::mat4& viewProjection, RenderStats& stats);
 
@@ -24,7 +24,6 @@ private:
         glm::vec4 color;
     };
     GlProgram program_;
-    GLuint vao_ = 0;
-    GLuint vbo_ = 0;
+    GlVertexStream stream_;
     std::vector<Vertex> vertices_;
 };

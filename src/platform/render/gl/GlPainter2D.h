@@ -10,6 +10,7 @@
 #include "platform/render/RenderStats.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/GlTextCache.h"
+#include "platform/render/gl/GlVertexStream.h"
 
 // Flat drawing in screen pixels (origin bottom-left) for the interface: rectangles, textured
 // quads, partly filled images and text. Quads sharing a texture go out in one draw call.
@@ -61,8 +62,7 @@ private:
 
     GlProgram program_;
     GlTextCache text_;
-    GLuint vao_ = 0;
-    GLuint vbo_ = 0;
+    GlVertexStream stream_;
     GLuint white_ = 0;
     GLuint texture_ = 0;
     std::vector<Vertex> vertices_;
