@@ -230,6 +230,15 @@ SceneObject* WithChaseCamera(World& world, SceneObject* root) {
     return root;
 }
 
+// The player's cannon starts with its gun raised: at the default power a level gun drops its
+// first shell a few units ahead on rising ground, inside its own blast.
+constexpr float kPlayerCannonElevation = 45.0f;
+
+SceneObject* WithRaisedGun(SceneObject* root) {
+    root->GetComponent<Car>()->gun->SetLocalRotation(MathUtil::AngleAxis(kPlayerCannonElevation, {0, 1, 0}));
+    return root;
+}
+
 // The robots' label, in world units: the name over a framed health bar, above the vehicle.
 SceneObject* Label(World& world) {
     SceneObject* root = world.CreateTemplate("RobotCanvas");
@@ -263,7 +272,7 @@ VehicleTemplates BuildVehicleTemplates(World& world) {
     const Shells shells{Shell(world, looks, "CannonShell", 0, 0.15f, 1.0f, CannonExplosion(world, looks)),
                         Shell(world, looks, "Bullet", 1, 0.06f, 0.05f, BulletExplosion(world, looks))};
     VehicleTemplates t;
-    t.player = {WithChaseCamera(world, Cannon<Player>(world, looks, "PlayerCannon", kSand, shells.cannon)),
+    t.player = {WithChaseCamera(world, WithRaisedGun(Cannon<Player>(world, looks, "PlayerCannon", kSand, shells.cannon))),
                 WithChaseCamera(world, Tank<Player>(world, looks, "PlayerTank", kSand, shells.bullet)),
                 WithChaseCamera(world, Man<Player>(world, looks, "PlayerMan", kSand, shells.bullet))};
     t.cannons = {Cannon<Robot>(world, looks, "Cannon", kOlive, shells.cannon)};

@@ -155,6 +155,9 @@ TEST_F(CarTest, PositiveAxisYLiftsALevelLaunchDirection) {
     for (int kind : {0, 1, 2}) {
         SCOPED_TRACE(kind);
         Player* p = Drive(kind);
+        // The player's cannon starts raised; levelled, it shows the gun's orientation.
+        if (kind == 0)
+            p->gun->SetLocalRotation(glm::quat(1, 0, 0, 0));
         const glm::vec3 level = p->GetGunShootFx();
         EXPECT_NEAR(level.y, 0.0f, 1e-5f);
         EXPECT_GT(glm::dot(level, p->transform().forward()), 0.9999f);

@@ -4,6 +4,8 @@
 
 #include "platform/core/MathUtil.h"
 #include "platform/physics/Rigidbody.h"
+#include "vehicles/Explosion.h"
+#include "vehicles/Player.h"
 
 namespace {
 
@@ -33,6 +35,42 @@ TEST_F(TemplatesTest, EveryMuzzleLiesOutsideItsOwnVehicle) {
                 << "gun at " << angle;
         }
         world.DestroyImmediate(o);
+    }
+}
+
+// A player's cannon at its starting elevation and power, on ground that rises, falls or leans
+// across it: its first shell bursts well away and the shooter is unhurt.
+TEST_F(TemplatesTest, PlayerCannonsFirstShellAtItsDefaultsBurstsWellAwayOnAnySlope) {
+    struct Slope {
+        float pitch;  // rising ahead when positive
+        float roll;
+    };
+    for (const Slope slope : {Slope{0, 0}, Slope{20, 0}, Slope{30, 0}, Slope{-30, 0}, Slope{0, 30}}) {
+        SCOPED_TRACE(testing::Message() << "pitch " << slope.pitch << " roll " << slope.roll);
+        SceneObject* ground = Floor();
+        ground->transform().SetPosition({100, 0, 100});
+        ground->transform().SetRotation(MathUtil::AngleAxis(-slope.pitch, {1, 0, 0}) *
+                                        MathUtil::AngleAxis(slope.roll, {0, 0, 1}));
+        SceneObject* o = world.Instantiate(*templates.player[0], {100, 1.5f, 100}, glm::quat(1, 0, 0, 0));
+        Player* cannon = o->GetComponent<Player>();
+        Seconds(1.0f);
+        const glm::vec3 from = o->transform().position();
+        cannon->OpenFire();
+        Explosion* burst = nullptr;
+        for (int i = 0; i < 120 * 6 && !burst; ++i) {
+            Frames(1);
+            const std::vector<Explosion*> bursts = world.FindObjectsOfType<Explosion>();
+            burst = bursts.empty() ? nullptr : bursts.front();
+        }
+        ASSERT_NE(burst, nullptr);
+        const glm::vec3 at = burst->transform().position();
+        EXPECT_GE(glm::length(glm::vec2(at.x - from.x, at.z - from.z)), 15.0f);
+        Seconds(0.5f);
+        EXPECT_EQ(cannon->GetHealth(), 100.0f);
+        world.DestroyImmediate(o);
+        world.DestroyImmediate(ground);
+        for (Explosion* e : world.FindObjectsOfType<Explosion>())
+            world.DestroyImmediate(&e->gameObject());
     }
 }
 
