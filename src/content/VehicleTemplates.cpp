@@ -272,7 +272,8 @@ VehicleTemplates BuildVehicleTemplates(World& world) {
     const Shells shells{Shell(world, looks, "CannonShell", 0, 0.15f, 1.0f, CannonExplosion(world, looks)),
                         Shell(world, looks, "Bullet", 1, 0.06f, 0.05f, BulletExplosion(world, looks))};
     VehicleTemplates t;
-    t.player = {WithChaseCamera(world, WithRaisedGun(Cannon<Player>(world, looks, "PlayerCannon", kSand, shells.cannon))),
+    t.player = {WithChaseCamera(
+                    world, WithRaisedGun(Cannon<Player>(world, looks, "PlayerCannon", kSand, shells.cannon))),
                 WithChaseCamera(world, Tank<Player>(world, looks, "PlayerTank", kSand, shells.bullet)),
                 WithChaseCamera(world, Man<Player>(world, looks, "PlayerMan", kSand, shells.bullet))};
     t.cannons = {Cannon<Robot>(world, looks, "Cannon", kOlive, shells.cannon)};

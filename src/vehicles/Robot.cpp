@@ -57,10 +57,14 @@ void Robot::CheckEnemy() {
         }
     } else if (best <= kTooClose) {
         Log::Write("距离太近，滚远点！");
-        findEnemy = false;
-        aim = 2.0f * self - aim;
-        moveVec = {0.0f, 0.0f, 1.0f};
+        DriveAwayFrom(aim);
     }
+}
+
+void Robot::DriveAwayFrom(const glm::vec3& target) {
+    findEnemy = false;
+    aim = 2.0f * transform().position() - target;
+    moveVec = {0.0f, 0.0f, 1.0f};
 }
 
 void Robot::CheckAimRotation() {
@@ -90,6 +94,14 @@ void Robot::CountAngleAndPower(const glm::vec3& target) {
     const float g = std::fabs(Physics::instance()->gravity().y);
     YThanAim = Random::Range(1.0f, 5.0f);
     velocity = LobVelocity(m, target, YThanAim, g);
+    // A lob steeper than the gun can lift would hold the gun against its limit for good: take
+    // the steepest shot it can, or back off when even that cannot reach.
+    const float elevation =
+        glm::degrees(std::atan2(velocity.y, glm::length(glm::vec2(velocity.x, velocity.z))));
+    if (elevation > kSteepestLob && !LobAtElevation(m, target, kSteepestLob, g, velocity)) {
+        DriveAwayFrom(target);
+        return;
+    }
     need_power = glm::length(velocity);
     beginGunTurn = true;
     axisY = GetGunShootFx().y > MathUtil::Normalized(velocity).y ? -1.0f : 1.0f;
@@ -107,6 +119,20 @@ glm::vec3 Robot::LobVelocity(const glm::vec3& m, const glm::vec3& target, float 
     const float tDown = std::sqrt(2.0f * fall / g);
     const float t = tUp + tDown;
     return {(target.x - m.x) / t, g * tUp, (target.z - m.z) / t};
+}
+
+bool Robot::LobAtElevation(const glm::vec3& m, const glm::vec3& target, float elevation, float g,
+                           glm::vec3& out) {
+    const glm::vec2 across{target.x - m.x, target.z - m.z};
+    const float d = glm::length(across);
+    const float theta = glm::radians(elevation);
+    const float climb = d * std::tan(theta) - (target.y - m.y);
+    if (d <= 1e-5f || climb <= 0.0f)
+        return false;
+    const float speed = d / std::cos(theta) * std::sqrt(g / (2.0f * climb));
+    const glm::vec2 h = across / d * speed * std::cos(theta);
+    out = {h.x, speed * std::sin(theta), h.y};
+    return true;
 }
 
 void Robot::CountAngle(const glm::vec3& target) {

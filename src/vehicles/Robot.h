@@ -22,6 +22,12 @@ public:
     // The launch velocity of a lob from `muzzle` to `target` whose apex lies `apex` above the
     // higher of the two, under gravity of magnitude `g`.
     static glm::vec3 LobVelocity(const glm::vec3& muzzle, const glm::vec3& target, float apex, float g);
+    // The steepest lob a cannon robot takes, inside the gun's 50° limit so the gun can match it.
+    static constexpr float kSteepestLob = 48.0f;
+    // The launch velocity at `elevation` degrees that passes through `target`; false when the
+    // target lies too steeply above for any speed.
+    static bool LobAtElevation(const glm::vec3& muzzle, const glm::vec3& target, float elevation, float g,
+                               glm::vec3& velocity);
 
     const glm::vec3& GetAim() const { return aim; }
     bool FoundEnemy() const { return findEnemy; }
@@ -41,6 +47,7 @@ private:
     void CountAngle(const glm::vec3& aim);
     void ChangeAxisY();
     void StopMoveVec();
+    void DriveAwayFrom(const glm::vec3& target);
 
     float YThanAim = 5.0f;
     bool beginGunTurn = false;

@@ -195,7 +195,50 @@ TEST_F(RobotTest, CannonLobLandsNearAStationaryTarget) {
         EXPECT_LT(glm::length(glm::vec2(where.x - 100.0f, where.z - (100.0f + d))), 2.0f);
         world.DestroyImmediate(&r->gameObject());
         world.DestroyImmediate(target);
+        // Shells and bursts still about would meet the next robot's first shell.
+        for (Bomb* b : world.FindObjectsOfType<Bomb>())
+            world.DestroyImmediate(&b->gameObject());
+        for (Explosion* e : world.FindObjectsOfType<Explosion>())
+            world.DestroyImmediate(&e->gameObject());
     }
+}
+
+// A target close and high up needs a lob steeper than the cannon's 50° gun limit; the robot
+// takes the steepest shot its gun allows instead of holding the gun against the limit.
+TEST_F(RobotTest, CannonFacingATargetBeyondItsGunLimitFiresAgainWithinThreeSeconds) {
+    Floor();
+    Robot* r = Spawn<Robot>(templates.cannons[0], {100, 0.05f, 100}, 0, "bot_3");
+    SceneObject* target = world.CreateObject("target");
+    target->layer = Layers::Enemy;
+    target->AddComponent<BoxCollider>()->size = {2, 1, 2};
+    target->transform().SetPosition({100, 6.5f, 112});
+    Frames(1);
+    r->enabled = false;
+    FirstSearch();
+    ASSERT_TRUE(r->FoundEnemy());
+    const glm::vec3 lob = Robot::LobVelocity(r->muzzle->position(), target->transform().position(), 1.0f, kG);
+    ASSERT_GT(glm::degrees(std::atan2(lob.y, glm::length(glm::vec2(lob.x, lob.z)))), 50.0f)
+        << "even the flattest lob must lie beyond the gun's limit";
+    r->enabled = true;
+    std::vector<float> shots;
+    for (int i = 0; i < 120 * 6; ++i) {
+        Frames(1);
+        if (r->GetShootCDTime() == 0.0f)
+            shots.push_back(static_cast<float>(i + 1) * kFrame);
+    }
+    ASSERT_GE(shots.size(), 2u);
+    EXPECT_LT(shots[0], 3.0f);
+    for (std::size_t i = 1; i < shots.size(); ++i)
+        EXPECT_LT(shots[i] - shots[i - 1], 3.0f);
+}
+
+TEST(RobotLob, AtAGivenElevationPassesThroughTheTarget) {
+    glm::vec3 v;
+    ASSERT_TRUE(Robot::LobAtElevation({0, 0, 0}, {0, 6, 12}, 48.0f, kG, v));
+    EXPECT_NEAR(glm::degrees(std::atan2(v.y, v.z)), 48.0f, 1e-3f);
+    const float t = 12.0f / v.z;
+    EXPECT_NEAR(v.y * t - 0.5f * kG * t * t, 6.0f, 1e-3f);
+    EXPECT_FALSE(Robot::LobAtElevation({0, 0, 0}, {0, 12, 10}, 48.0f, kG, v)) << "too steeply above";
 }
 
 }  // namespace
