@@ -20,7 +20,7 @@ bool ParseCount(const std::string& text, int& n) {
 
 const char* AppOptions::Usage() {
     return "usage: tank-battle [--size WxH] [--frames N] [--screenshot PNG] [--scene 0|1|2] [--join 0|1|2] "
-           "[--stats]";
+           "[--stats] [--help]";
 }
 
 bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, std::string* error) {
@@ -32,7 +32,9 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
                 *error = why;
             return false;
         };
-        if (a == "--stats") {
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--stats") {
             out.printStats = true;
         } else if (a == "--size" || a == "--frames" || a == "--screenshot" || a == "--scene" ||
                    a == "--join") {

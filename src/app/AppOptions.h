@@ -17,6 +17,8 @@ struct AppOptions {
     // In a battle, a finger taps this vehicle kind on the choice panel after the first frames
     // (-1: nobody joins).
     int join = -1;
+    // Print the usage and stop.
+    bool help = false;
 
     // Unknown or malformed arguments leave `error` filled and return false.
     static bool Parse(const std::vector<std::string>& args, AppOptions& out, std::string* error);

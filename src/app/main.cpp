@@ -21,6 +21,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tank-battle: %s\n%s\n", error.c_str(), AppOptions::Usage());
         return 2;
     }
+    if (options.help) {
+        std::printf("%s\n", AppOptions::Usage());
+        return 0;
+    }
     // The ad network's identifiers are build settings; a build with malformed ones must not run.
     if (const std::string problems = AdSettings::FromBuild().Problems(); !problems.empty()) {
         std::fprintf(stderr, "tank-battle: %s\n", problems.c_str());

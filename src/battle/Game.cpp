@@ -7,6 +7,7 @@
 
 #include "ads/AdManager.h"
 #include "battle/DataManager.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -59,6 +60,7 @@ void Game::ScoreCount(const std::string& killer, const std::string& victim, int 
     const auto n = static_cast<float>(Count_Pre->ChildCount());
     row->GetComponent<RectTransform>()->anchoredPosition = {0.0f, -kRowStep * (n - 2.0f)};
     world().Destroy(row, kRowLifetime);
+    LogRow(killer, victim, type, killerTeamId, bekilledTeamId);
 
     if (bekilledTeamId == 1 && killerTeamId == 0) {
         ++score_1;
@@ -74,6 +76,13 @@ void Game::ScoreCount(const std::string& killer, const std::string& victim, int 
     // Runs even when the battle has just ended, so the last kill's points reach the result.
     if (killer == "Player")
         AddScore(bekilledTeamId == 1 ? 10 : -10);
+}
+
+void Game::LogRow(const std::string& killer, const std::string& victim, int type, int killerTeamId,
+                  int bekilledTeamId) {
+    // What the row shows, for whoever reads the output rather than the screen.
+    Log::Write("kill feed: " + killer + " [" + (type == 1 ? "direct hit" : "explosion") + "] " + victim +
+               " (team " + std::to_string(killerTeamId) + " -> team " + std::to_string(bekilledTeamId) + ")");
 }
 
 void Game::AddScore(int add) {

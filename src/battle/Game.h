@@ -31,6 +31,9 @@ public:
     void Update() override;
 
 private:
+    static void LogRow(const std::string& killer, const std::string& victim, int type, int killerTeamId,
+                       int bekilledTeamId);
+
     float m_time = 0.0f;
     int winCondition = 0;
     int score = 0;

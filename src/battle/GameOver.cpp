@@ -17,7 +17,18 @@ void Play(const std::string& name) {
 }  // namespace
 
 void GameOver::Start() {
-    Game& game = *Game::instance;
+    // Opened on its own, with no battle before it, there is no outcome to show.
+    Game* game = Game::instance.Get();
+    if (game)
+        ShowOutcome(*game);
+    CountData();
+    if (game)
+        world().Destroy(&game->gameObject());
+    if (AdManager::instance)
+        AdManager::instance->showBannerAd();
+}
+
+void GameOver::ShowOutcome(const Game& game) {
     if (game.isWin) {
         Play("win");
         title->text = "WIN";
@@ -28,15 +39,12 @@ void GameOver::Start() {
         title->color = kRed;
     }
     score->text = "score:" + std::to_string(game.GetScore());
-    CountData();
-    world().Destroy(&game.gameObject());
-    if (AdManager::instance)
-        AdManager::instance->showBannerAd();
 }
 
 void GameOver::CountData() {
     DataManager::instance->robotCanTypes = {0, 1, 2};
-    DataManager::instance->SetMaxScore(Game::instance->GetScore());
+    if (Game::instance)
+        DataManager::instance->SetMaxScore(Game::instance->GetScore());
 }
 
 void GameOver::BackHome() {

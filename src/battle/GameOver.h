@@ -4,6 +4,8 @@
 #include "platform/core/Ref.h"
 #include "platform/ui/Text.h"
 
+class Game;
+
 // The result screen: win or loss, the personal score, the high score, and the ways on.
 class GameOver : public Cloneable<GameOver> {
 public:
@@ -17,6 +19,7 @@ public:
     void Start() override;
 
 private:
+    void ShowOutcome(const Game& game);
     void CountData();
     void Leave(int scene);
 };

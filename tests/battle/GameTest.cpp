@@ -5,6 +5,7 @@
 
 #include "battle/DataManager.h"
 #include "battle/Game.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/RectTransform.h"
@@ -107,6 +108,14 @@ TEST_F(GameTest, KillReportsCountByTeamAndScoreThePlayer) {
         EXPECT_EQ(game().GetScore(), c.score);
         EXPECT_EQ(scoreText->text, c.score ? "SCORE:" + std::to_string(c.score) : "");
     }
+}
+
+TEST_F(GameTest, EveryKillFeedRowIsAlsoALogLine) {
+    Log::Clear();
+    game().ScoreCount("bot_3", "Player", 1, 0, 0);
+    game().ScoreCount("bot_12", "bot_4", 2, 1, 0);
+    EXPECT_TRUE(Log::Contains("kill feed: bot_3 [direct hit] Player (team 0 -> team 0)"));
+    EXPECT_TRUE(Log::Contains("kill feed: bot_12 [explosion] bot_4 (team 1 -> team 0)"));
 }
 
 TEST_F(GameTest, ScoreLabelShowsNegativeScores) {

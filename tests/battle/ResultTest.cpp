@@ -83,4 +83,18 @@ TEST_F(ResultTest, HomeReturnsToTheMenu) {
     EXPECT_EQ(world.activeScene(), GameScenes::Menu);
 }
 
+TEST_F(ResultTest, OpenedWithoutABattleShowsNoOutcomeAndStillLeadsOn) {
+    ASSERT_FALSE(Game::instance);
+    DataManager::instance->robotCanTypes = {1};
+    world.LoadSceneNow(GameScenes::Result);
+    world.Step(0.01f);
+    GameOver& result = *world.FindObjectOfType<GameOver>();
+    EXPECT_EQ(result.title->text, "");
+    EXPECT_EQ(DataManager::instance->robotCanTypes, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(DataManager::instance->GetMaxScore(), 0);
+    result.BackHome();
+    world.Step(0.01f);
+    EXPECT_EQ(world.activeScene(), GameScenes::Menu);
+}
+
 }  // namespace
