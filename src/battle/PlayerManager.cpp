@@ -105,6 +105,8 @@ SceneObject* PlayerManager::LivePlayer(int type) {
     std::size_t crosshair = 2;
     if (type == 0) {
         power_slider->gameObject().SetActive(true);
+        // The slider shows the new cannon's power, not what the last one was left at.
+        power_slider->SetValueWithoutNotify(p->PowerFraction());
         power_slider->onValueChanged.AddListener(p, &Player::ChangePower);
         crosshair = 0;
     } else {
@@ -115,7 +117,10 @@ SceneObject* PlayerManager::LivePlayer(int type) {
     crosshairs[crosshair]->gameObject().SetActive(true);
     p->crosshair = crosshairs[crosshair];
 
-    openFire->GetComponent<ButtonExtension>()->onPress.AddListener(p, &Player::OpenAutoFire);
+    auto* fire = openFire->GetComponent<ButtonExtension>();
+    fire->onPress.AddListener(p, &Player::OpenAutoFire);
+    // A finger on the fire button never aims, so its lift ends the fire itself.
+    fire->onExitPress.AddListener(p, &Player::CloseAutoFire);
     p->shootCDImage = openFire->gameObject().GetComponentsInChildren<Image>()[2];
     return vehicle;
 }

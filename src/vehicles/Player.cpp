@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
 
 void Player::Start() {
     CarStart();
@@ -37,10 +38,11 @@ void Player::JoystickToMove() {
 }
 
 void Player::CheckAxis() {
+    NoteControlTouches();
     const int half = Screen::width() / 2;
     for (int i = 0; i < Input::touchCount(); ++i) {
         const Touch touch = Input::GetTouch(i);
-        if (touch.position.x <= static_cast<float>(half))
+        if (touch.position.x <= static_cast<float>(half) || OnControl(touch.fingerId))
             continue;
         if (touch.phase == TouchPhase::Ended)
             auto_fire = false;
@@ -50,6 +52,23 @@ void Player::CheckAxis() {
     }
     axisX = 0.0f;
     axisY = 0.0f;
+}
+
+void Player::NoteControlTouches() {
+    std::vector<int> still;
+    for (int i = 0; i < Input::touchCount(); ++i) {
+        const Touch touch = Input::GetTouch(i);
+        const bool control = touch.phase == TouchPhase::Began
+                                 ? UISystem::HandlerObject(world(), touch.position) != nullptr
+                                 : OnControl(touch.fingerId);
+        if (control)
+            still.push_back(touch.fingerId);
+    }
+    controlFingers_ = std::move(still);
+}
+
+bool Player::OnControl(int fingerId) const {
+    return std::find(controlFingers_.begin(), controlFingers_.end(), fingerId) != controlFingers_.end();
 }
 
 void Player::CrosshairCheck() {

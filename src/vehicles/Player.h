@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "platform/core/Ref.h"
@@ -22,6 +24,8 @@ public:
     void ChangePower(float value);
 
     bool IsAutoFire() const { return auto_fire; }
+    // The power as the slider shows it, a fraction of the most power.
+    float PowerFraction() const { return power / maxPower; }
 
     // Clamp of a drag, in pixels per frame.
     static constexpr float kMaxDrag = 10.0f;
@@ -31,8 +35,14 @@ private:
     void Update() override;
     void JoystickToMove();
     void CheckAxis();
+    // Remembers the fingers whose touch began on a control, for as long as they stay down.
+    void NoteControlTouches();
+    bool OnControl(int fingerId) const;
     void CrosshairCheck();
     glm::vec3 GetScreenPosition(const glm::vec3& point) const;
 
     bool auto_fire = false;
+    // Fingers whose touch began on an interface control (slider, buttons, joystick): they work
+    // that control and never aim.
+    std::vector<int> controlFingers_;
 };

@@ -4,10 +4,12 @@
 
 #include "BattleSceneWorld.h"
 #include "platform/core/Layers.h"
+#include "platform/core/MathUtil.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "vehicles/Player.h"
 #include "widgets/ButtonExtension.h"
@@ -149,6 +151,78 @@ TEST_F(PlayerManagerTest, BindingsOfAnEarlierVehicleNeverReachIt) {
     slider.SetValue(0.5f);
     EXPECT_TRUE(second->IsAutoFire());
     EXPECT_FLOAT_EQ(second->GetPower(), 15.0f);
+}
+
+// Fingers on the battle's display of a 1920 x 1080 screen, as the interface and the player see them.
+class ControlTouchTest : public BattleSceneWorld {
+protected:
+    Player& Join(int kind) {
+        Load(2);
+        spawner().JoinMatch(kind);
+        Frames(2);
+        return *world.FindObjectOfType<Player>();
+    }
+    glm::vec2 Centre(const Component& c) { return c.GetComponent<RectTransform>()->ScreenRect().center(); }
+    float Yaw(const Player& p) { return p.transform().eulerAngles().y; }
+    // A finger put down at `from` and dragged by `by` over ten frames, left down.
+    void Drag(int finger, glm::vec2 from, glm::vec2 by) {
+        input.Down(finger, from);
+        Frames(1);
+        for (int i = 1; i <= 10; ++i) {
+            input.Move(finger, from + by * (static_cast<float>(i) / 10.0f));
+            Frames(1);
+        }
+    }
+    static float Turned(float before, float after) {
+        return MathUtil::Wrap360(after - before + 180.0f) - 180.0f;
+    }
+};
+
+TEST_F(ControlTouchTest, DraggingThePowerSliderSetsThePowerAndNeverTurnsTheCannon) {
+    Player& p = Join(0);
+    Slider& slider = *spawner().power_slider;
+    const glm::vec2 knob = Centre(*slider.handleRect);
+    ASSERT_GT(knob.x, 960.0f) << "the slider sits on the right half";
+    float before = Yaw(p);
+    Drag(0, knob, {100, 0});
+    EXPECT_NEAR(Turned(before, Yaw(p)), 0.0f, 0.01f);
+    EXPECT_GT(p.GetPower(), 20.5f);
+    EXPECT_FLOAT_EQ(p.GetPower(), 30.0f * slider.value());
+
+    // A second finger that began on open ground on the right half still aims.
+    before = Yaw(p);
+    Drag(1, {1300, 650}, {100, 0});
+    EXPECT_GT(Turned(before, Yaw(p)), 5.0f);
+    input.Up(0, knob + glm::vec2(100, 0));
+    input.Up(1, {1400, 650});
+    Frames(2);
+}
+
+TEST_F(ControlTouchTest, AFingerHeldOnFireNeverAimsAndItsLiftEndsTheFire) {
+    Player& p = Join(1);
+    const glm::vec2 fire = Centre(*spawner().openFire);
+    const float before = Yaw(p);
+    Drag(0, fire, {20, 20});
+    EXPECT_TRUE(p.IsAutoFire());
+    EXPECT_NEAR(Turned(before, Yaw(p)), 0.0f, 0.01f);
+    input.Up(0, fire + glm::vec2(20, 20));
+    Frames(2);
+    EXPECT_FALSE(p.IsAutoFire());
+}
+
+TEST_F(ControlTouchTest, ANewCannonsSliderShowsItsOwnPower) {
+    Player& first = Join(0);
+    Slider& slider = *spawner().power_slider;
+    slider.SetValue(1.0f);
+    ASSERT_FLOAT_EQ(first.GetPower(), 30.0f);
+    world.Destroy(&first.gameObject());
+    spawner().ShowChooseCarPannel();
+    Frames(1);
+    spawner().JoinMatch(0);
+    Frames(2);
+    Player& second = *world.FindObjectOfType<Player>();
+    EXPECT_FLOAT_EQ(second.GetPower(), 20.0f);
+    EXPECT_NEAR(slider.value(), 20.0f / 30.0f, 1e-6f);
 }
 
 }  // namespace

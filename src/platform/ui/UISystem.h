@@ -23,6 +23,9 @@ public:
 
     // The topmost raycast target under a screen point on the world's screen canvases, or null.
     static Graphic* Raycast(World& world, glm::vec2 screenPoint);
+    // The control under a screen point: the nearest object from the topmost raycast target
+    // upwards with an active pointer handler, or null.
+    static SceneObject* HandlerObject(World& world, glm::vec2 point);
 
 private:
     struct Pointer {
@@ -34,8 +37,6 @@ private:
     enum class Notice { Down, Up, Click, Enter, Exit, Drag };
 
     static std::vector<Ref<SceneObject>> HoverChain(World& world, glm::vec2 point);
-    // The nearest object from the hit upwards with an active pointer handler.
-    static SceneObject* HandlerObject(World& world, glm::vec2 point);
     static void Send(SceneObject* object, Notice notice, const PointerEventData& data);
     static void Hover(Pointer& pointer, std::vector<Ref<SceneObject>> chain, const PointerEventData& data);
 
