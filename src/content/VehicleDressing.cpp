@@ -5,6 +5,7 @@
 #include "content/VehicleTemplates.h"
 #include "content/looks/PropLooks.h"
 #include "content/looks/VehicleLooks.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/SceneObject.h"
 #include "vehicles/Bomb.h"
 #include "vehicles/Car.h"
@@ -13,6 +14,9 @@ namespace {
 
 void Dress(World& world, SceneObject* vehicle, int kind, int team, std::set<SceneObject*>& shells) {
     AttachVehicleLooks(world, *vehicle, kind, team);
+    // A wreck leaves its last node in place: the chase camera, so the view stays steady.
+    if (auto* eye = vehicle->GetComponentInChildren<Camera>(true))
+        eye->transform().SetAsLastSibling();
     Car* car = vehicle->GetComponent<Car>();
     SceneObject* shell = car ? car->bombPrefab.Get() : nullptr;
     if (shell && shells.insert(shell).second) {

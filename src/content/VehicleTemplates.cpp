@@ -27,7 +27,7 @@
 
 namespace {
 
-// Placeholder looks: every part is a coloured box.
+// Placeholder looks of shells and explosions: coloured boxes.
 class Looks {
 public:
     Looks() : cube_(std::make_shared<Mesh>()) {
@@ -71,10 +71,7 @@ private:
     std::shared_ptr<Mesh> cube_;
 };
 
-const glm::vec4 kOlive{0.35f, 0.4f, 0.2f, 1.0f};
-const glm::vec4 kSand{0.7f, 0.6f, 0.4f, 1.0f};
 const glm::vec4 kDark{0.15f, 0.15f, 0.15f, 1.0f};
-const glm::vec4 kSkin{0.9f, 0.75f, 0.6f, 1.0f};
 const glm::vec4 kFire{1.0f, 0.55f, 0.1f, 0.8f};
 
 SceneObject* CannonExplosion(World& world, Looks& looks) {
@@ -141,78 +138,71 @@ Controller* Chassis(SceneObject* root, int type, float mass, const glm::vec3& hu
     return car;
 }
 
-// Kind 0. The gun turns about its own up axis, which its mount lays along the vehicle's left;
+// A node of a vehicle placed in its parent's frame. Each node is one part that a wreck throws
+// off; its looks are drawn on the node itself (AttachVehicleLooks).
+SceneObject* Part(World& world, SceneObject* parent, const std::string& name, const glm::vec3& position,
+                  const glm::quat& rotation = glm::quat(1, 0, 0, 0)) {
+    SceneObject* o = world.CreateObject(name, &parent->transform());
+    o->transform().SetLocalPosition(position);
+    o->transform().SetLocalRotation(rotation);
+    return o;
+}
+
+// The point where shells appear: inactive, since it is only a place and no part of a wreck.
+SceneObject* Muzzle(World& world, SceneObject* gun, const glm::vec3& position, const glm::quat& rotation) {
+    SceneObject* muzzle = Part(world, gun, "muzzle", position, rotation);
+    muzzle->SetActive(false);
+    return muzzle;
+}
+
+// Kind 0. The gun turns about its own up axis, which the shield lays along the vehicle's left;
 // its negative right axis is the barrel, level at angle 0 and lifted by positive turns.
 template <class Controller>
-SceneObject* Cannon(World& world, Looks& looks, const std::string& name, const glm::vec4& colour,
-                    SceneObject* shell) {
+SceneObject* Cannon(World& world, const std::string& name, SceneObject* shell) {
     SceneObject* root = world.CreateTemplate(name);
     auto* car = Chassis<Controller>(root, 0, 300.0f, {2.0f, 1.0f, 3.0f}, shell,
                                     {{-0.7f, 1.0f}, {0.7f, 1.0f}, {-0.7f, -1.0f}, {0.7f, -1.0f}}, 0.3f);
-    looks.Box(world, root, "hull", {0, 0.5f, 0}, {2.0f, 1.0f, 3.0f}, colour);
-    SceneObject* mount = world.CreateObject("gunMount", &root->transform());
-    mount->transform().SetLocalPosition({0.0f, 1.3f, 0.6f});
-    mount->transform().SetLocalRotation(
-        glm::quat_cast(glm::mat3(glm::vec3(0, 0, -1), glm::vec3(-1, 0, 0), glm::vec3(0, 1, 0))));
-    SceneObject* gun = world.CreateObject("gun", &mount->transform());
-    looks.Box(world, gun, "barrel", {-1.0f, 0, 0}, {2.0f, 0.35f, 0.35f}, kDark);
-    SceneObject* muzzle = world.CreateObject("muzzle", &gun->transform());
-    muzzle->transform().SetLocalPosition({-2.2f, 0.0f, 0.0f});
-    muzzle->transform().SetLocalRotation(MathUtil::AngleAxis(-90.0f, {0, 1, 0}));
+    SceneObject* shield =
+        Part(world, root, "shield", {0.0f, 1.3f, 0.6f},
+             glm::quat_cast(glm::mat3(glm::vec3(0, 0, -1), glm::vec3(-1, 0, 0), glm::vec3(0, 1, 0))));
+    SceneObject* gun = Part(world, shield, "gun", {0.0f, 0.0f, 0.0f});
+    SceneObject* muzzle = Muzzle(world, gun, {-2.2f, 0.0f, 0.0f}, MathUtil::AngleAxis(-90.0f, {0, 1, 0}));
     car->gun = &gun->transform();
     car->muzzle = &muzzle->transform();
     // Axles along the vehicle's x: the wheels spin about their own down axis.
     const glm::quat axle = MathUtil::AngleAxis(-90.0f, {0, 0, 1});
     for (const glm::vec3 p : {glm::vec3(-1.15f, 0.4f, 1.0f), glm::vec3(1.15f, 0.4f, 1.0f),
-                              glm::vec3(-1.15f, 0.4f, -1.0f), glm::vec3(1.15f, 0.4f, -1.0f)}) {
-        SceneObject* wheel = looks.Box(world, root, "wheel", p, {0.8f, 0.3f, 0.8f}, kDark);
-        wheel->transform().SetLocalRotation(axle);
-        car->wheels.push_back(&wheel->transform());
-    }
+                              glm::vec3(-1.15f, 0.4f, -1.0f), glm::vec3(1.15f, 0.4f, -1.0f)})
+        car->wheels.push_back(&Part(world, root, "wheel", p, axle)->transform());
     return root;
 }
 
-// Kind 1. The gun turns about its left axis and fires along its forward axis.
+// Kind 1. The gun, on the turret, turns about its left axis and fires along its forward axis.
 template <class Controller>
-SceneObject* Tank(World& world, Looks& looks, const std::string& name, const glm::vec4& colour,
-                  SceneObject* shell) {
+SceneObject* Tank(World& world, const std::string& name, SceneObject* shell) {
     SceneObject* root = world.CreateTemplate(name);
     auto* car = Chassis<Controller>(root, 1, 500.0f, {2.4f, 1.1f, 3.4f}, shell,
                                     {{-0.9f, 1.2f}, {0.9f, 1.2f}, {-0.9f, -1.2f}, {0.9f, -1.2f}}, 0.3f);
-    looks.Box(world, root, "hull", {0, 0.55f, 0}, {2.4f, 1.1f, 3.4f}, colour);
-    looks.Box(world, root, "turret", {0, 1.35f, -0.2f}, {1.5f, 0.5f, 1.6f}, colour);
-    SceneObject* gun = world.CreateObject("gun", &root->transform());
-    gun->transform().SetLocalPosition({0.0f, 1.4f, 0.5f});
-    looks.Box(world, gun, "barrel", {0, 0, 1.25f}, {0.25f, 0.25f, 2.5f}, kDark);
-    SceneObject* muzzle = world.CreateObject("muzzle", &gun->transform());
-    muzzle->transform().SetLocalPosition({0.0f, 0.0f, 2.7f});
+    SceneObject* turret = Part(world, root, "turret", {0.0f, 1.35f, -0.25f});
+    SceneObject* gun = Part(world, turret, "gun", {0.0f, 0.05f, 0.75f});
+    SceneObject* muzzle = Muzzle(world, gun, {0.0f, 0.0f, 2.7f}, glm::quat(1, 0, 0, 0));
     car->gun = &gun->transform();
     car->muzzle = &muzzle->transform();
     for (const glm::vec3 p : {glm::vec3(-1.3f, 0.35f, 1.1f), glm::vec3(1.3f, 0.35f, 1.1f),
-                              glm::vec3(-1.3f, 0.35f, -1.1f), glm::vec3(1.3f, 0.35f, -1.1f)}) {
-        SceneObject* wheel = looks.Box(world, root, "wheel", p, {0.3f, 0.7f, 0.7f}, kDark);
-        car->wheels.push_back(&wheel->transform());
-    }
+                              glm::vec3(-1.3f, 0.35f, -1.1f), glm::vec3(1.3f, 0.35f, -1.1f)})
+        car->wheels.push_back(&Part(world, root, "wheel", p)->transform());
     return root;
 }
 
 // Kind 2. The arm (gun) turns about its forward axis, which points to the man's left; the
 // rifle's muzzle looks along the arm's right axis, ahead of the man when level.
 template <class Controller>
-SceneObject* Man(World& world, Looks& looks, const std::string& name, const glm::vec4& colour,
-                 SceneObject* shell) {
+SceneObject* Man(World& world, const std::string& name, SceneObject* shell) {
     SceneObject* root = world.CreateTemplate(name);
     auto* car = Chassis<Controller>(root, 2, 80.0f, {0.6f, 1.8f, 0.6f}, shell, {{0.0f, 0.0f}}, 0.3f);
     root->AddComponent<Animator>();
-    looks.Box(world, root, "body", {0, 0.9f, 0}, {0.55f, 1.2f, 0.35f}, colour);
-    looks.Box(world, root, "head", {0, 1.65f, 0}, {0.3f, 0.3f, 0.3f}, kSkin);
-    SceneObject* gun = world.CreateObject("gun", &root->transform());
-    gun->transform().SetLocalPosition({0.25f, 1.35f, 0.2f});
-    gun->transform().SetLocalRotation(MathUtil::AngleAxis(-90.0f, {0, 1, 0}));
-    looks.Box(world, gun, "rifle", {0.4f, 0, 0}, {0.8f, 0.08f, 0.08f}, kDark);
-    SceneObject* muzzle = world.CreateObject("muzzle", &gun->transform());
-    muzzle->transform().SetLocalPosition({0.9f, 0.0f, 0.0f});
-    muzzle->transform().SetLocalRotation(MathUtil::AngleAxis(90.0f, {0, 1, 0}));
+    SceneObject* gun = Part(world, root, "gun", {0.25f, 1.35f, 0.2f}, MathUtil::AngleAxis(-90.0f, {0, 1, 0}));
+    SceneObject* muzzle = Muzzle(world, gun, {0.9f, 0.0f, 0.0f}, MathUtil::AngleAxis(90.0f, {0, 1, 0}));
     car->gun = &gun->transform();
     car->muzzle = &muzzle->transform();
     return root;
@@ -272,14 +262,12 @@ VehicleTemplates BuildVehicleTemplates(World& world) {
     const Shells shells{Shell(world, looks, "CannonShell", 0, 0.15f, 1.0f, CannonExplosion(world, looks)),
                         Shell(world, looks, "Bullet", 1, 0.06f, 0.05f, BulletExplosion(world, looks))};
     VehicleTemplates t;
-    t.player = {WithChaseCamera(
-                    world, WithRaisedGun(Cannon<Player>(world, looks, "PlayerCannon", kSand, shells.cannon))),
-                WithChaseCamera(world, Tank<Player>(world, looks, "PlayerTank", kSand, shells.bullet)),
-                WithChaseCamera(world, Man<Player>(world, looks, "PlayerMan", kSand, shells.bullet))};
-    t.cannons = {Cannon<Robot>(world, looks, "Cannon", kOlive, shells.cannon)};
-    t.tanks = {Tank<Robot>(world, looks, "TankGreen", kOlive, shells.bullet),
-               Tank<Robot>(world, looks, "TankGrey", {0.45f, 0.45f, 0.5f, 1.0f}, shells.bullet)};
-    t.mans = {Man<Robot>(world, looks, "Man", kOlive, shells.bullet)};
+    t.player = {WithChaseCamera(world, WithRaisedGun(Cannon<Player>(world, "PlayerCannon", shells.cannon))),
+                WithChaseCamera(world, Tank<Player>(world, "PlayerTank", shells.bullet)),
+                WithChaseCamera(world, Man<Player>(world, "PlayerMan", shells.bullet))};
+    t.cannons = {Cannon<Robot>(world, "Cannon", shells.cannon)};
+    t.tanks = {Tank<Robot>(world, "TankGreen", shells.bullet), Tank<Robot>(world, "TankGrey", shells.bullet)};
+    t.mans = {Man<Robot>(world, "Man", shells.bullet)};
     t.canvasPrefab = Label(world);
     return t;
 }

@@ -21,5 +21,7 @@ struct VehicleTemplates {
 };
 
 // Builds every vehicle, shell, explosion and label template inside `world` (as templates:
-// never stepped, only copied).
+// never stepped, only copied). A vehicle is one node per part a wreck throws off (hull or
+// carriage, turret or shield, barrel, wheels) with an inactive muzzle point, and the player's
+// chase camera as its last node; DressVehicleTemplates gives the parts their looks.
 VehicleTemplates BuildVehicleTemplates(World& world);

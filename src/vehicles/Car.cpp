@@ -15,6 +15,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "vehicles/Bomb.h"
@@ -241,7 +242,12 @@ void Car::BreakApart() {
         nodes[i]->SetParent(nullptr, true);
         if (auto* collider = part.GetComponent<Collider>())
             world().Destroy(collider);
-        part.AddComponent<BoxCollider>();
+        auto* box = part.AddComponent<BoxCollider>();
+        // The box wraps the part's own model, so it tumbles and lands as the part it shows.
+        if (const auto* filter = part.GetComponent<MeshFilter>(); filter && filter->sharedMesh) {
+            box->center = filter->sharedMesh->bounds().center;
+            box->size = glm::max(filter->sharedMesh->bounds().size(), glm::vec3(0.05f));
+        }
         part.AddComponent<Rigidbody>();
         world().Destroy(&part, kRebirthDelay);
     }

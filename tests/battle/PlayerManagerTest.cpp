@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 #include "BattleSceneWorld.h"
 #include "platform/core/Layers.h"
 #include "platform/core/MathUtil.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -72,16 +74,16 @@ TEST_F(PlayerManagerTest, NoKindToDrawMeansNoRobotsAndThePlayerStillJoins) {
 
 TEST_F(PlayerManagerTest, RobotTemplatesByKindAndTeam) {
     Load(1);
-    // The materials a vehicle is drawn with: each team's tank has a paint of its own.
+    // The meshes and materials a vehicle is drawn with: each team's tank has a paint of its own.
     const auto looks = [](const SceneObject& o) {
-        std::set<const Material*> materials;
+        std::set<std::pair<const Mesh*, const Material*>> drawn;
         for (const MeshRenderer* r : o.GetComponentsInChildren<MeshRenderer>(true))
-            materials.insert(r->sharedMaterial.get());
-        return materials;
+            drawn.emplace(r->GetComponent<MeshFilter>()->sharedMesh.get(), r->sharedMaterial.get());
+        return drawn;
     };
     ASSERT_NE(looks(*spawner().tanks[0]), looks(*spawner().tanks[1]));
     for (int team : {0, 1}) {
-        // Copies share their template's materials.
+        // Copies share their template's meshes and materials.
         SceneObject* tank = spawner().LiveRobot(1, "t", team);
         EXPECT_EQ(looks(*tank), looks(*spawner().tanks[static_cast<std::size_t>(team)])) << team;
     }

@@ -5,8 +5,11 @@
 #include "battle/DataManager.h"
 #include "battle/Game.h"
 #include "battle/PlayerManager.h"
+#include "content/VehicleDressing.h"
 #include "platform/anim/Animator.h"
+#include "platform/camera/Camera.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/ui/Text.h"
 #include "vehicles/Bomb.h"
 #include "vehicles/Explosion.h"
@@ -218,6 +221,60 @@ TEST_F(DamageTest, RebirthBringsBackTheSameRobotAndClearsTheWreck) {
     }
     // The player's score: two enemies killed by "Player" per kind.
     EXPECT_EQ(game->GetScore(), 30);
+}
+
+// The dressed game vehicles: a wreck throws off its parts, each a box around its own model, and
+// nothing else; the player's chase camera stays on the wreck.
+TEST_F(DamageTest, AWreckThrowsOnlyItsPartsAndTheCameraStays) {
+    DressVehicleTemplates(world, templates);
+    Floor();
+    for (SceneObject* templ :
+         {templates.cannons[0], templates.tanks[0], templates.player[0], templates.player[1]}) {
+        SCOPED_TRACE(templ->name);
+        const bool player = templ->GetComponent<Player>() != nullptr;
+        Car* car =
+            player ? world.Instantiate(*templ, {100, 0.05f, 100}, glm::quat(1, 0, 0, 0))->GetComponent<Car>()
+                   : Spawn<Robot>(templ, {100, 0.05f, 100}, 1, "bot_10");
+        Frames(30);
+        Camera* eye = car->GetComponentInChildren<Camera>();
+        EXPECT_EQ(eye != nullptr, player);
+        const glm::quat view = eye ? eye->transform().rotation() : glm::quat(1, 0, 0, 0);
+        for (int blast = 0; blast < 2; ++blast) {
+            SceneObject* e = Shot(BlastTemplate(), car, "bot_1", Layers::Player);
+            Frames(2);
+            world.Destroy(e);
+        }
+        ASSERT_FALSE(car->IsAlive());
+        Ref<SceneObject> wreck = &car->gameObject();
+        std::vector<Ref<SceneObject>> debris;
+        for (const auto& o : world.objects()) {
+            if (!o->isTemplate() && o->GetComponent<Rigidbody>() && o.get() != wreck.Get() &&
+                !o->GetComponent<Explosion>() && !o->transform().parent())
+                debris.emplace_back(o.get());
+        }
+        // Shield or turret, barrel, four wheels, and a robot's label.
+        EXPECT_EQ(debris.size(), player ? 6u : 7u);
+        for (const Ref<SceneObject>& d : debris) {
+            const auto* filter = d->GetComponent<MeshFilter>();
+            if (!filter)
+                continue;  // the label
+            const auto* box = d->GetComponent<BoxCollider>();
+            ASSERT_NE(box, nullptr);
+            EXPECT_LT(glm::length(box->size - filter->sharedMesh->bounds().size()), 1e-4f) << d->name;
+        }
+        Seconds(2.0f);
+        if (eye) {
+            // Still on the wreck, which the blast may shove but never tumbles.
+            EXPECT_EQ(eye->transform().parent(), &car->transform());
+            EXPECT_GT(std::abs(glm::dot(eye->transform().rotation(), view)), 0.9999f);
+        }
+        Seconds(3.1f);
+        EXPECT_FALSE(wreck);
+        for (const Ref<SceneObject>& d : debris)
+            EXPECT_FALSE(d);
+        for (Robot* r : world.FindObjectsOfType<Robot>())
+            world.DestroyImmediate(&r->gameObject());
+    }
 }
 
 TEST_F(DamageTest, PlayerRebirthShowsTheChoiceAndDeadControlsIgnoreStaleBindings) {

@@ -1,9 +1,13 @@
 #include "content/looks/LookMeshes.h"
 
+#include <array>
 #include <functional>
+#include <map>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/looks/LookMaterials.h"
 #include "content/looks/MeshBuilder.h"
 
 namespace LookMeshes {
@@ -29,17 +33,27 @@ std::shared_ptr<Mesh> Make(const char* name, const std::function<void(MeshBuilde
     return b.Build(name);
 }
 
+// One mesh per team, its accents painted in the team's colour.
+const std::shared_ptr<Mesh>& ByTeam(int team, const std::string& name,
+                                    const std::function<void(MeshBuilder&, const glm::vec4&)>& parts) {
+    static std::map<std::string, std::array<std::shared_ptr<Mesh>, 2>> made;
+    std::shared_ptr<Mesh>& mesh = made[name][team == 0 ? 0 : 1];
+    if (!mesh) {
+        MeshBuilder b;
+        parts(b, LookMaterials::TeamColor(team));
+        mesh = b.Build(name + (team == 0 ? "0" : "1"));
+    }
+    return mesh;
+}
+
 }  // namespace
 
 const std::shared_ptr<Mesh>& CannonCarriage() {
     static const std::shared_ptr<Mesh> mesh = Make("CannonCarriage", [](MeshBuilder& b) {
         b.SetColor(kOlive);
         b.AddBox({0, 0.72f, 0.1f}, {1.7f, 0.25f, 2.6f});
-        b.AddBox({0, 1.0f, 0.55f}, {0.55f, 0.35f, 0.9f});
-        for (float side : {-1.0f, 1.0f}) {
-            b.AddBox({side * 0.5f, 1.28f, 1.25f}, {0.72f, 0.9f, 0.07f});
+        for (float side : {-1.0f, 1.0f})
             b.AddBox({side * 0.35f, 0.6f, -1.65f}, {0.16f, 0.16f, 1.3f});
-        }
         b.SetColor(kOliveDark);
         b.AddBox({0, 0.45f, -2.3f}, {0.95f, 0.35f, 0.1f});
         b.SetColor(kSteel);
@@ -49,6 +63,17 @@ const std::shared_ptr<Mesh>& CannonCarriage() {
         b.AddBox({0, 0.98f, -0.6f}, {0.8f, 0.35f, 0.5f});
     });
     return mesh;
+}
+
+const std::shared_ptr<Mesh>& CannonShield(int team) {
+    return ByTeam(team, "CannonShield", [](MeshBuilder& b, const glm::vec4& paint) {
+        b.SetColor(kOlive);
+        b.AddBox({0, 1.0f, 0.55f}, {0.55f, 0.35f, 0.9f});
+        for (float side : {-1.0f, 1.0f})
+            b.AddBox({side * 0.5f, 1.28f, 1.25f}, {0.72f, 0.9f, 0.07f});
+        b.SetColor(paint);
+        b.AddBox({0, 1.76f, 1.25f}, {1.76f, 0.1f, 0.09f});
+    });
 }
 
 const std::shared_ptr<Mesh>& CannonBarrel() {
@@ -65,29 +90,39 @@ const std::shared_ptr<Mesh>& CannonBarrel() {
     return mesh;
 }
 
-const std::shared_ptr<Mesh>& TankHull() {
-    static const std::shared_ptr<Mesh> mesh = Make("TankHull", [](MeshBuilder& b) {
+const std::shared_ptr<Mesh>& TankHull(int team) {
+    return ByTeam(team, "TankHull", [](MeshBuilder& b, const glm::vec4& paint) {
         b.SetColor(kOlive);
         b.AddBox({0, 0.7f, 0}, {2.0f, 0.55f, 3.3f});
         b.AddBox({0, 1.02f, -0.05f}, {2.9f, 0.12f, 3.2f});
-        b.AddBox({0, 1.35f, -0.25f}, {1.5f, 0.5f, 1.7f});
         b.SetTransform(glm::rotate(glm::translate(glm::mat4(1.0f), {0, 0.75f, 1.72f}), glm::radians(40.0f),
                                    glm::vec3(1, 0, 0)));
         b.AddBox({0, 0, 0}, {2.0f, 0.06f, 0.55f});
         b.ResetTransform();
         b.SetColor(kOliveDark);
-        b.AddCylinder({0.4f, 1.55f, -0.55f}, {0.4f, 1.75f, -0.55f}, 0.22f, 12);
         b.AddBox({0, 1.12f, -1.55f}, {1.2f, 0.16f, 0.2f});
-        b.SetColor(kSteel);
-        b.AddCylinder({-0.55f, 1.55f, -0.9f}, {-0.55f, 2.7f, -0.9f}, 0.015f, 4);
         b.SetColor(kTrack);
         for (float side : {-1.0f, 1.0f}) {
             b.AddBox({side * 1.3f, 0.74f, 0}, {0.42f, 0.08f, 3.0f});
             b.AddBox({side * 1.3f, 0.03f, 0}, {0.42f, 0.06f, 2.2f});
             b.AddBox({side * 1.46f, 0.86f, 0}, {0.05f, 0.24f, 3.2f});
         }
+        b.SetColor(paint);
+        b.AddBox({0, 1.09f, 1.2f}, {2.0f, 0.03f, 0.25f});
     });
-    return mesh;
+}
+
+const std::shared_ptr<Mesh>& TankTurret(int team) {
+    return ByTeam(team, "TankTurret", [](MeshBuilder& b, const glm::vec4& paint) {
+        b.SetColor(kOlive);
+        b.AddBox({0, 1.35f, -0.25f}, {1.5f, 0.5f, 1.7f});
+        b.SetColor(kOliveDark);
+        b.AddCylinder({0.4f, 1.55f, -0.55f}, {0.4f, 1.75f, -0.55f}, 0.22f, 12);
+        b.SetColor(kSteel);
+        b.AddCylinder({-0.55f, 1.55f, -0.9f}, {-0.55f, 2.7f, -0.9f}, 0.015f, 4);
+        b.SetColor(paint);
+        b.AddBox({0, 1.45f, -0.25f}, {1.54f, 0.1f, 1.74f});
+    });
 }
 
 const std::shared_ptr<Mesh>& TankBarrel() {
@@ -161,13 +196,6 @@ const std::shared_ptr<Mesh>& SoldierRifle() {
         b.SetColor(kSkin);
         b.AddSphere({0.07f, -0.06f, 0}, glm::vec3(0.05f), 4, 6);
         b.AddSphere({0.37f, -0.05f, 0.03f}, glm::vec3(0.05f), 4, 6);
-    });
-    return mesh;
-}
-
-const std::shared_ptr<Mesh>& AccentCube() {
-    static const std::shared_ptr<Mesh> mesh = Make("AccentCube", [](MeshBuilder& b) {
-        b.AddBox({0, 0, 0}, glm::vec3(1.0f));
     });
     return mesh;
 }

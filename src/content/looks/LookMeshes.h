@@ -6,14 +6,19 @@
 
 // The game's models, made in code once per process and shared by every copy (vertex colours
 // carry the paint, so one material draws them all). Frames are those of the nodes they sit on:
-// a vehicle's root faces +z with y up; each gun mesh is built in its gun node's own frame.
+// a vehicle's root faces +z with y up, and its hull, carriage, shield and turret are built in the
+// root's frame; each gun mesh is built in its gun node's own frame.
 namespace LookMeshes {
 
-// Kind 0: the wheeled carriage with its shield, and the barrel along the gun's -x.
+// Kind 0: the carriage with trail and axles, the shield with its cradle (striped in the team's
+// colour), and the barrel along the gun's -x.
 const std::shared_ptr<Mesh>& CannonCarriage();
+const std::shared_ptr<Mesh>& CannonShield(int team);
 const std::shared_ptr<Mesh>& CannonBarrel();
-// Kind 1: hull, tracks and turret; the mantlet and barrel along the gun's +z.
-const std::shared_ptr<Mesh>& TankHull();
+// Kind 1: hull with tracks, and turret (each with a team-coloured accent); the mantlet and
+// barrel along the gun's +z.
+const std::shared_ptr<Mesh>& TankHull(int team);
+const std::shared_ptr<Mesh>& TankTurret(int team);
 const std::shared_ptr<Mesh>& TankBarrel();
 // A spoked wheel of radius 1 and width 1 about its own x axis; placed scaled on a wheel node.
 const std::shared_ptr<Mesh>& Wheel();
@@ -22,8 +27,7 @@ const std::shared_ptr<Mesh>& Wheel();
 const std::shared_ptr<Mesh>& SoldierBody();
 const std::shared_ptr<Mesh>& SoldierLeg();
 const std::shared_ptr<Mesh>& SoldierRifle();
-// Accents drawn in a team material: a unit cube (bands, stripes) and a helmet.
-const std::shared_ptr<Mesh>& AccentCube();
+// The soldier's helmet, drawn in a team material.
 const std::shared_ptr<Mesh>& Helmet();
 // Shells: a dark ball for the cannon, a tracer ball for bullets (radius 1, scaled by the node).
 const std::shared_ptr<Mesh>& CannonShell();

@@ -1,7 +1,13 @@
 #include "content/looks/LookParts.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
+
+#include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -36,6 +42,50 @@ SceneObject* Dress(World& world, SceneObject& parent, const std::string& name,
     o->AddComponent<MeshFilter>()->sharedMesh = mesh;
     o->AddComponent<MeshRenderer>()->sharedMaterial = material;
     return o;
+}
+
+void Draw(SceneObject& node, const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material) {
+    auto* filter = node.GetComponent<MeshFilter>();
+    if (!filter)
+        filter = node.AddComponent<MeshFilter>();
+    filter->sharedMesh = mesh;
+    auto* renderer = node.GetComponent<MeshRenderer>();
+    if (!renderer)
+        renderer = node.AddComponent<MeshRenderer>();
+    renderer->sharedMaterial = material;
+    renderer->enabled = true;
+}
+
+const std::shared_ptr<Mesh>& InFrame(const std::shared_ptr<Mesh>& mesh, const glm::mat4& frame) {
+    using Key = std::pair<std::uint64_t, std::array<float, 16>>;
+    static std::map<Key, std::shared_ptr<Mesh>> made;
+    Key key{mesh->uid(), {}};
+    std::copy(glm::value_ptr(frame), glm::value_ptr(frame) + 16, key.second.begin());
+    std::shared_ptr<Mesh>& out = made[key];
+    if (out)
+        return out;
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(frame)));
+    std::vector<glm::vec3> vertices, normals;
+    for (const glm::vec3& v : mesh->vertices())
+        vertices.push_back(glm::vec3(frame * glm::vec4(v, 1.0f)));
+    for (const glm::vec3& n : mesh->normals())
+        normals.push_back(glm::normalize(normalMatrix * n));
+    std::vector<int> triangles = mesh->triangles();
+    // A mirroring frame turns the winding over; swap to keep faces outward.
+    if (glm::determinant(glm::mat3(frame)) < 0.0f)
+        for (std::size_t i = 0; i + 2 < triangles.size(); i += 3)
+            std::swap(triangles[i + 1], triangles[i + 2]);
+    out = std::make_shared<Mesh>();
+    out->name = mesh->name;
+    out->SetVertices(std::move(vertices));
+    out->SetNormals(std::move(normals));
+    out->SetUVs(mesh->uv());
+    out->SetColors(mesh->colors());
+    out->SetTriangles(std::move(triangles));
+    if (!mesh->tangents().empty())
+        out->RecalculateTangents();
+    out->RecalculateBounds();
+    return out;
 }
 
 void StripOldLooks(World& world, SceneObject& root, const std::vector<const SceneObject*>& keep) {

@@ -1,7 +1,9 @@
 #include "content/looks/VehicleLooks.h"
 
 #include <algorithm>
-#include <vector>
+#include <memory>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "content/looks/LookMaterials.h"
 #include "content/looks/LookMeshes.h"
@@ -11,54 +13,63 @@
 #include "platform/core/MathUtil.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
-#include "platform/physics/Collider.h"
 #include "vehicles/Car.h"
 
 namespace {
 
 constexpr float kWheelWidth = 0.28f;
 
-void Accent(World& world, SceneObject& parent, const char* name, int team, const glm::vec3& position,
-            const glm::vec3& size) {
-    SceneObject* o = LookParts::Dress(world, parent, name, LookMeshes::AccentCube(),
-                                      LookMaterials::Team(team), position, glm::quat(1, 0, 0, 0), size);
-    o->AddComponent<TeamPaint>();
+// The vehicle root's frame seen from `node`: carries a model built in the root's frame to the node.
+glm::mat4 RootToNode(const SceneObject& root, const Transform& node) {
+    return node.worldToLocalMatrix() * root.transform().localToWorldMatrix();
+}
+
+// `node` draws the part `model(team)` (built in the root's frame), in the colours of `team` until
+// a copy learns its own team.
+void DrawTeamPart(SceneObject& root, SceneObject& node, const std::shared_ptr<Mesh>& (*model)(int),
+                  int team) {
+    const glm::mat4 frame = RootToNode(root, node.transform());
+    auto* paint = node.GetComponent<TeamPaint>();
+    if (!paint)
+        paint = node.AddComponent<TeamPaint>();
+    for (int t = 0; t < 2; ++t)
+        paint->meshes[static_cast<std::size_t>(t)] = LookParts::InFrame(model(t), frame);
+    LookParts::Draw(node, paint->meshes[team == 0 ? 0 : 1], LookMaterials::Painted());
 }
 
 // Each wheel turns about its node's -gunAxis (kind 0: the node's y, kind 1: its x); the wheel mesh
 // turns about its own x, so kind 0 lays it over. Its radius reaches from the axle to the ground.
-void DressWheels(World& world, SceneObject& root, Car& car, int kind) {
+void DrawWheels(SceneObject& root, Car& car, int kind) {
     const glm::quat lay = kind == 0 ? MathUtil::AngleAxis(90.0f, {0, 0, 1}) : glm::quat(1, 0, 0, 0);
     for (const Ref<Transform>& wheel : car.wheels) {
         if (!wheel)
             continue;
-        SceneObject& node = wheel->gameObject();
-        // The old looks stretched the node itself; a node without a collider can drop that.
-        if (!node.GetComponent<Collider>())
-            wheel->SetLocalScale(glm::vec3(1.0f));
         const float radius = std::max(wheel->position().y - root.transform().position().y, 0.2f);
-        LookParts::Dress(world, node, "wheelLook", LookMeshes::Wheel(), LookMaterials::Painted(), {}, lay,
-                         {kWheelWidth, radius, radius});
+        const glm::mat4 placed =
+            glm::mat4_cast(lay) * glm::scale(glm::mat4(1.0f), {kWheelWidth, radius, radius});
+        LookParts::Draw(wheel->gameObject(), LookParts::InFrame(LookMeshes::Wheel(), placed),
+                        LookMaterials::Painted());
     }
 }
 
-void DressCannon(World& world, SceneObject& root, Car& car, int team) {
-    LookParts::Dress(world, root, "carriage", LookMeshes::CannonCarriage(), LookMaterials::Painted());
-    if (car.gun)
-        LookParts::Dress(world, car.gun->gameObject(), "barrelLook", LookMeshes::CannonBarrel(),
-                         LookMaterials::Painted());
-    Accent(world, root, "shieldStripe", team, {0, 1.76f, 1.25f}, {1.76f, 0.1f, 0.09f});
-    DressWheels(world, root, car, 0);
+void DressCannon(SceneObject& root, Car& car, int team) {
+    LookParts::Draw(root, LookMeshes::CannonCarriage(), LookMaterials::Painted());
+    if (car.gun) {
+        LookParts::Draw(car.gun->gameObject(), LookMeshes::CannonBarrel(), LookMaterials::Painted());
+        if (Transform* shield = car.gun->parent(); shield && shield != &root.transform())
+            DrawTeamPart(root, shield->gameObject(), &LookMeshes::CannonShield, team);
+    }
+    DrawWheels(root, car, 0);
 }
 
-void DressTank(World& world, SceneObject& root, Car& car, int team) {
-    LookParts::Dress(world, root, "hullLook", LookMeshes::TankHull(), LookMaterials::Painted());
-    if (car.gun)
-        LookParts::Dress(world, car.gun->gameObject(), "barrelLook", LookMeshes::TankBarrel(),
-                         LookMaterials::Painted());
-    Accent(world, root, "turretBand", team, {0, 1.45f, -0.25f}, {1.54f, 0.1f, 1.74f});
-    Accent(world, root, "hullStripe", team, {0, 1.09f, 1.2f}, {2.0f, 0.03f, 0.25f});
-    DressWheels(world, root, car, 1);
+void DressTank(SceneObject& root, Car& car, int team) {
+    DrawTeamPart(root, root, &LookMeshes::TankHull, team);
+    if (car.gun) {
+        LookParts::Draw(car.gun->gameObject(), LookMeshes::TankBarrel(), LookMaterials::Painted());
+        if (Transform* turret = car.gun->parent(); turret && turret != &root.transform())
+            DrawTeamPart(root, turret->gameObject(), &LookMeshes::TankTurret, team);
+    }
+    DrawWheels(root, car, 1);
 }
 
 void DressMan(World& world, SceneObject& root, Car& car, int team) {
@@ -88,20 +99,12 @@ void AttachVehicleLooks(World& world, SceneObject& templateRoot, int kind, int t
     Car* car = templateRoot.GetComponent<Car>();
     if (!car)
         return;
-    std::vector<const SceneObject*> nodes;
-    for (const Ref<Transform>& t : {car->gun, car->muzzle})
-        if (t)
-            nodes.push_back(&t->gameObject());
-    for (const Ref<Transform>& w : car->wheels)
-        if (w)
-            nodes.push_back(&w->gameObject());
-    LookParts::StripOldLooks(world, templateRoot, nodes);
     switch (kind) {
         case 0:
-            DressCannon(world, templateRoot, *car, team);
+            DressCannon(templateRoot, *car, team);
             break;
         case 1:
-            DressTank(world, templateRoot, *car, team);
+            DressTank(templateRoot, *car, team);
             break;
         default:
             DressMan(world, templateRoot, *car, team);

@@ -168,6 +168,14 @@ int Transform::GetSiblingIndex() const {
     return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
 }
 
+void Transform::SetAsLastSibling() {
+    if (!parent_)
+        return;
+    auto& siblings = parent_->children_;
+    auto self = std::find(siblings.begin(), siblings.end(), this);
+    std::rotate(self, self + 1, siblings.end());
+}
+
 Transform* Transform::Find(const std::string& childName) const {
     for (Transform* child : children_) {
         if (child->gameObject().name == childName)

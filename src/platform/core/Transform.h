@@ -60,6 +60,8 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const { return children_.at(static_cast<std::size_t>(index)); }
     int GetSiblingIndex() const;
+    // Moves this node behind all its siblings, the last of its parent's children.
+    void SetAsLastSibling();
     // The direct child of that name, or null.
     Transform* Find(const std::string& childName) const;
     bool IsChildOf(const Transform& other) const;

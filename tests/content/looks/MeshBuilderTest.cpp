@@ -131,11 +131,13 @@ TEST(MeshBuilderTest, RoundSolidsCloseForAnySegmentCount) {
 
 TEST(MeshBuilderTest, EveryLookMeshIsClosed) {
     const std::shared_ptr<Mesh> looks[] = {
-        LookMeshes::CannonCarriage(), LookMeshes::CannonBarrel(), LookMeshes::TankHull(),
-        LookMeshes::TankBarrel(),     LookMeshes::Wheel(),        LookMeshes::SoldierBody(),
-        LookMeshes::SoldierLeg(),     LookMeshes::SoldierRifle(), LookMeshes::AccentCube(),
-        LookMeshes::Helmet(),         LookMeshes::CannonShell(),  LookMeshes::Tracer(),
-        LookMeshes::Crate(),          LookMeshes::Pine(),         LookMeshes::Broadleaf(),
+        LookMeshes::CannonCarriage(), LookMeshes::CannonShield(0), LookMeshes::CannonShield(1),
+        LookMeshes::CannonBarrel(),   LookMeshes::TankHull(0),     LookMeshes::TankHull(1),
+        LookMeshes::TankTurret(0),    LookMeshes::TankTurret(1),   LookMeshes::TankBarrel(),
+        LookMeshes::Wheel(),          LookMeshes::SoldierBody(),   LookMeshes::SoldierLeg(),
+        LookMeshes::SoldierRifle(),   LookMeshes::Helmet(),        LookMeshes::CannonShell(),
+        LookMeshes::Tracer(),         LookMeshes::Crate(),         LookMeshes::Pine(),
+        LookMeshes::Broadleaf(),
     };
     for (const auto& mesh : looks)
         EXPECT_TRUE(MeshShape::IsClosedSolid(*mesh)) << mesh->name;

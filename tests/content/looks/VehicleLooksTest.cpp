@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <set>
+#include <algorithm>
 #include <string>
 
 #include "content/VehicleTemplates.h"
@@ -46,12 +46,9 @@ protected:
         }
         return out;
     }
-    static const Mesh* MeshOn(const Transform& node) {
-        for (const Transform* c : node.children()) {
-            if (const auto* f = c->gameObject().GetComponent<MeshFilter>())
-                return f->sharedMesh.get();
-        }
-        return nullptr;
+    static const Mesh* DrawnOn(const Transform& node) {
+        const auto* f = node.gameObject().GetComponent<MeshFilter>();
+        return f ? f->sharedMesh.get() : nullptr;
     }
     // A robot as the spawner makes one: on its team's layer, labelled with its team.
     Car* Spawn(SceneObject* templ, int team) {
@@ -68,17 +65,17 @@ protected:
     VehicleTemplates templates;
 };
 
-TEST_F(VehicleLooksTest, PartsSitOnTheirNodesAndPhysicsStaysAsBuilt) {
+TEST_F(VehicleLooksTest, EachPartDrawsItsOwnModelAndPhysicsStaysAsBuilt) {
     struct Case {
         SceneObject* root;
         int kind;
         const Mesh* body;
         const Mesh* gun;
+        std::size_t nodes;  // root, shield or turret, gun, muzzle, four wheels
     };
     const Case cases[] = {
-        {templates.cannons[0], 0, LookMeshes::CannonCarriage().get(), LookMeshes::CannonBarrel().get()},
-        {templates.tanks[1], 1, LookMeshes::TankHull().get(), LookMeshes::TankBarrel().get()},
-        {templates.mans[0], 2, LookMeshes::SoldierBody().get(), LookMeshes::SoldierRifle().get()},
+        {templates.cannons[0], 0, LookMeshes::CannonCarriage().get(), LookMeshes::CannonBarrel().get(), 8},
+        {templates.tanks[1], 1, nullptr, LookMeshes::TankBarrel().get(), 8},
     };
     for (const Case& c : cases) {
         const auto* box = c.root->GetComponent<BoxCollider>();
@@ -95,47 +92,60 @@ TEST_F(VehicleLooksTest, PartsSitOnTheirNodesAndPhysicsStaysAsBuilt) {
         EXPECT_EQ(c.root->GetComponent<Rigidbody>()->mass, mass);
         EXPECT_EQ(c.root->GetComponentsInChildren<Collider>(true).size(), colliders);
         EXPECT_EQ(car->muzzle->position(), muzzle);
-        EXPECT_EQ(MeshOn(*car->gun), c.gun) << c.kind;
-        std::set<const Mesh*> meshes;
-        for (const MeshRenderer* r : Drawn(*c.root)) {
-            meshes.insert(r->GetComponent<MeshFilter>()->sharedMesh.get());
-            const Material* m = r->sharedMaterial.get();
-            EXPECT_TRUE(m == LookMaterials::Painted().get() || m == LookMaterials::Team(1).get()) << m->name;
+        EXPECT_FALSE(car->muzzle->gameObject().activeSelf());
+        // No node exists only to draw: the tree is the parts and the muzzle point.
+        EXPECT_EQ(c.root->GetComponentsInChildren<Transform>(true).size(), c.nodes) << c.kind;
+        EXPECT_EQ(DrawnOn(*car->gun), c.gun) << c.kind;
+        if (c.body) {
+            EXPECT_EQ(DrawnOn(c.root->transform()), c.body);
         }
-        EXPECT_TRUE(meshes.count(c.body)) << c.kind;
-        // What drew before is gone or off: every mesh still drawn is one of the game's models.
-        for (const Mesh* m : meshes)
-            EXPECT_TRUE(m == c.body || m == c.gun || m == LookMeshes::Wheel().get() ||
-                        m == LookMeshes::AccentCube().get() || m == LookMeshes::Helmet().get() ||
-                        m == LookMeshes::SoldierLeg().get())
-                << m->name;
-        for (const Ref<Transform>& w : car->wheels)
-            EXPECT_EQ(MeshOn(*w), LookMeshes::Wheel().get());
+        for (const MeshRenderer* r : Drawn(*c.root))
+            EXPECT_EQ(r->sharedMaterial, LookMaterials::Painted()) << r->gameObject().name;
+        for (const Ref<Transform>& w : car->wheels) {
+            ASSERT_NE(DrawnOn(*w), nullptr);
+            // The wheel's rim reaches down to the bottom of the vehicle.
+            const Bounds b = DrawnOn(*w)->bounds().Transformed(w->localToWorldMatrix());
+            EXPECT_NEAR(b.min().y, c.root->transform().position().y, 0.02f) << c.kind;
+        }
     }
+    // A part built in the root's frame and drawn by a node elsewhere still lands where it was built.
+    Car* tank = templates.tanks[1]->GetComponent<Car>();
+    Transform& turret = *tank->gun->parent();
+    const Bounds drawn = DrawnOn(turret)->bounds().Transformed(turret.localToWorldMatrix());
+    const Bounds built = LookMeshes::TankTurret(1)->bounds();
+    EXPECT_LT(glm::length(drawn.center - built.center), 1e-4f);
+    EXPECT_LT(glm::length(drawn.extents - built.extents), 1e-4f);
 }
 
 TEST_F(VehicleLooksTest, CopiesShareMeshesAndTakeTheirTeamsColour) {
-    AttachVehicleLooks(world, *templates.cannons[0], 0, 0);
-    Car* green = Spawn(templates.cannons[0], 0);
-    Car* red = Spawn(templates.cannons[0], 1);
+    AttachVehicleLooks(world, *templates.tanks[0], 1, 0);
+    Car* green = Spawn(templates.tanks[0], 0);
+    Car* red = Spawn(templates.tanks[0], 1);
     Frames(1);
     const auto a = Drawn(green->gameObject()), b = Drawn(red->gameObject());
     ASSERT_EQ(a.size(), b.size());
-    ASSERT_GE(a.size(), 6u);  // carriage, barrel, stripe, four wheels
-    int accents = 0;
+    ASSERT_EQ(a.size(), 7u);  // hull, turret, barrel, four wheels
+    auto paints = [](const MeshRenderer* r, int team) {
+        const auto& colours = r->GetComponent<MeshFilter>()->sharedMesh->colors();
+        return std::count(colours.begin(), colours.end(), LookMaterials::TeamColor(team));
+    };
+    int accented = 0;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        EXPECT_EQ(a[i]->GetComponent<MeshFilter>()->sharedMesh, b[i]->GetComponent<MeshFilter>()->sharedMesh);
-        if (a[i]->sharedMaterial == LookMaterials::Painted()) {
-            EXPECT_EQ(b[i]->sharedMaterial, LookMaterials::Painted());
+        EXPECT_EQ(a[i]->sharedMaterial, LookMaterials::Painted());
+        EXPECT_EQ(b[i]->sharedMaterial, LookMaterials::Painted());
+        if (paints(a[i], 0) == 0) {
+            EXPECT_EQ(a[i]->GetComponent<MeshFilter>()->sharedMesh,
+                      b[i]->GetComponent<MeshFilter>()->sharedMesh);
             continue;
         }
-        ++accents;
-        EXPECT_EQ(a[i]->sharedMaterial, LookMaterials::Team(0));
-        EXPECT_EQ(b[i]->sharedMaterial, LookMaterials::Team(1));
+        ++accented;
+        EXPECT_EQ(paints(a[i], 1), 0);
+        EXPECT_EQ(paints(b[i], 0), 0);
+        EXPECT_EQ(paints(b[i], 1), paints(a[i], 0));
     }
-    EXPECT_EQ(accents, 1);
-    EXPECT_EQ(LookMaterials::Team(0)->color, glm::vec4(0, 1, 0, 1));
-    EXPECT_EQ(LookMaterials::Team(1)->color, glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(accented, 2);  // the hull's stripe and the turret's band
+    EXPECT_EQ(LookMaterials::TeamColor(0), glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(LookMaterials::TeamColor(1), glm::vec4(1, 0, 0, 1));
 }
 
 TEST_F(VehicleLooksTest, SoldierSwingsItsLegsWhileRunningAndFallsAtDeath) {
