@@ -21,5 +21,5 @@ int DataManager::GetMaxScore() const {
 
 void DataManager::SetMaxScore(int score) {
     if (score > GetMaxScore())
-        IntStore::Default().SetInt(kScoreKey, score);
+        IntStore::Default().RaiseInt(kScoreKey, score);  // another running copy may have stored more
 }

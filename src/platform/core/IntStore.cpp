@@ -1,21 +1,18 @@
 #include "platform/core/IntStore.h"
 
-#include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <charconv>
-#include <cstring>
-#include <fstream>
+#include <cstdlib>
 #include <memory>
-#include <sstream>
 
+#include "platform/core/DurableFile.h"
+#include "platform/core/FileLock.h"
 #include "platform/core/Log.h"
+#include "platform/core/StoreText.h"
 
 namespace {
+
 constexpr const char* kFileName = "store.txt";
-constexpr const char* kHeader = "tank-battle-store 1";
+// Far more than the game writes; a larger file is not ours to read in full.
+constexpr std::size_t kMaxFileSize = 64 * 1024;
 
 std::unique_ptr<IntStore>& defaultStore() {
     static std::unique_ptr<IntStore> store;
@@ -27,48 +24,63 @@ std::filesystem::path& folderOverride() {
     return folder;
 }
 
-bool ValidKey(const std::string& key) {
-    if (key.empty())
-        return false;
-    for (char c : key) {
-        if (c == ' ' || c == '\n' || c == '\r' || c == '\t')
-            return false;
-    }
-    return true;
+std::function<void(const std::filesystem::path&)>& afterWrite() {
+    static std::function<void(const std::filesystem::path&)> hook;
+    return hook;
 }
 
-bool ParseInt(const std::string& text, int& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
+std::optional<std::filesystem::path> AbsoluteFromEnv(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || value[0] != '/')
+        return std::nullopt;
+    return std::filesystem::path(value);
 }
+
+std::filesystem::path Suffixed(const std::filesystem::path& file, const char* suffix) {
+    std::filesystem::path p = file;
+    p += suffix;
+    return p;
+}
+
 }  // namespace
 
 IntStore::IntStore(std::filesystem::path file) : file_(std::move(file)) {
-    Load();
+    Reload();
 }
 
-std::filesystem::path IntStore::UserFolder() {
+std::optional<std::filesystem::path> IntStore::UserFolder() {
     if (!folderOverride().empty())
         return folderOverride();
-    char* pref = SDL_GetPrefPath("TankBattle", "tank-battle");
-    if (!pref)
-        return std::filesystem::current_path();
-    std::filesystem::path folder(pref);
-    SDL_free(pref);
-    return folder;
+    std::optional<std::filesystem::path> base = AbsoluteFromEnv("XDG_DATA_HOME");
+    if (!base) {
+        base = AbsoluteFromEnv("HOME");
+        if (!base)
+            return std::nullopt;
+        *base /= ".local/share";
+    }
+    return *base / "TankBattle" / "tank-battle";
 }
 
 IntStore& IntStore::Default() {
     auto& store = defaultStore();
-    if (!store)
-        store = std::make_unique<IntStore>(UserFolder() / kFileName);
+    if (!store) {
+        const std::optional<std::filesystem::path> folder = UserFolder();
+        store = std::make_unique<IntStore>(folder ? *folder / kFileName : std::filesystem::path());
+    }
     return *store;
 }
 
 void IntStore::SetFolder(const std::filesystem::path& folder) {
     folderOverride() = folder;
     defaultStore().reset();
+}
+
+void IntStore::SetAfterWrite(std::function<void(const std::filesystem::path&)> hook) {
+    afterWrite() = std::move(hook);
+}
+
+std::filesystem::path IntStore::lastGoodCopy() const {
+    return file_.empty() ? file_ : Suffixed(file_, ".last-good");
 }
 
 int IntStore::GetInt(const std::string& key, int fallback) const {
@@ -81,88 +93,112 @@ bool IntStore::HasKey(const std::string& key) const {
 }
 
 void IntStore::SetInt(const std::string& key, int value) {
-    if (!ValidKey(key)) {
-        Log::Write("IntStore: refused a key with spaces or no characters");
+    if (!StoreText::ValidKey(key)) {
+        Log::Write("IntStore: refused a key with blanks, control characters or no characters");
         return;
     }
-    values_[key] = value;
-    Save();
+    Update([&](std::map<std::string, int>& values) { values[key] = value; });
+}
+
+void IntStore::RaiseInt(const std::string& key, int value) {
+    if (!StoreText::ValidKey(key)) {
+        Log::Write("IntStore: refused a key with blanks, control characters or no characters");
+        return;
+    }
+    Update([&](std::map<std::string, int>& values) {
+        auto [it, added] = values.emplace(key, value);
+        if (!added && value > it->second)
+            it->second = value;
+    });
 }
 
 void IntStore::DeleteKey(const std::string& key) {
-    if (values_.erase(key) != 0)
-        Save();
+    Update([&](std::map<std::string, int>& values) { values.erase(key); });
 }
 
 void IntStore::Reload() {
-    Load();
-}
-
-void IntStore::Load() {
-    values_.clear();
-    std::error_code ec;
-    if (!std::filesystem::exists(file_, ec))
-        return;
-    std::ifstream in(file_);
-    std::string line;
-    if (!in || !std::getline(in, line) || line != kHeader) {
-        Log::Write("IntStore: " + file_.string() + " is unreadable or corrupted; starting empty");
+    if (file_.empty()) {
+        WarnNotSaving();
         return;
     }
-    std::map<std::string, int> read;
-    while (std::getline(in, line)) {
-        if (line.empty())
-            continue;
-        std::istringstream fields(line);
-        std::string key, number, extra;
-        int value = 0;
-        if (!(fields >> key >> number) || (fields >> extra) || !ParseInt(number, value)) {
-            Log::Write("IntStore: " + file_.string() + " is corrupted; starting empty");
-            return;
-        }
-        read[key] = value;
-    }
-    values_ = std::move(read);
+    values_ = Read().values;
 }
 
-void IntStore::Save() {
+IntStore::Disk IntStore::Read() const {
+    Disk disk;
+    // The last good copy first: the file's own entries, where they parse, are newer.
+    const DurableFile::ReadResult copy = DurableFile::Read(lastGoodCopy(), kMaxFileSize);
+    if (copy.status == DurableFile::Status::Ok)
+        disk.values = StoreText::Parse(copy.text).values;
+    const DurableFile::ReadResult main = DurableFile::Read(file_, kMaxFileSize);
+    const std::string name = file_.string();
+    const bool recovered = copy.status == DurableFile::Status::Ok;
+    switch (main.status) {
+        case DurableFile::Status::Missing:
+            return disk;
+        case DurableFile::Status::NotRegular:
+            Log::Write("IntStore: " + main.error +
+                       (recovered ? "; using the last good copy" : "; starting empty"));
+            return disk;
+        case DurableFile::Status::Unreadable:
+            Log::Write("IntStore: " + main.error +
+                       (recovered ? "; using the last good copy" : "; not saving over it"));
+            disk.safeToReplace = recovered;
+            return disk;
+        case DurableFile::Status::Ok:
+            break;
+    }
+    const StoreText::Parsed parsed = StoreText::Parse(main.text);
+    if (parsed.newerVersion)
+        Log::Write("IntStore: " + name +
+                   " was written by a newer version; keeping the entries this one reads");
+    if (main.truncated)
+        Log::Write("IntStore: " + name + " is longer than " + std::to_string(kMaxFileSize) +
+                   " bytes; dropped what follows");
+    for (const std::string& line : parsed.dropped)
+        Log::Write("IntStore: " + name + " " + line + " dropped");
+    for (const auto& [key, value] : parsed.values)
+        disk.values[key] = value;
+    return disk;
+}
+
+void IntStore::Update(const std::function<void(std::map<std::string, int>&)>& change) {
+    if (file_.empty()) {
+        change(values_);
+        WarnNotSaving();
+        return;
+    }
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    std::filesystem::path tmp = file_;
-    tmp += ".tmp";
-    std::string text = std::string(kHeader) + "\n";
-    for (const auto& [key, value] : values_)
-        text += key + " " + std::to_string(value) + "\n";
+    FileLock lock(Suffixed(file_, ".lock"));
+    Disk disk = Read();
+    change(disk.values);
+    values_ = disk.values;
+    if (!disk.safeToReplace) {
+        Log::Write("IntStore: " + file_.string() + " cannot be read; kept the new value for this run only");
+        return;
+    }
+    if (Write(values_) && afterWrite())
+        afterWrite()(file_);
+}
 
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::Write("IntStore: cannot write " + tmp.string() + ": " + std::strerror(errno));
+bool IntStore::Write(const std::map<std::string, int>& values) {
+    const std::string text = StoreText::Format(values);
+    std::string error;
+    if (!DurableFile::Replace(file_, text, error, beforeRename)) {
+        Log::Write("IntStore: " + error + "; the stored values are unchanged");
+        return false;
+    }
+    if (!DurableFile::Replace(lastGoodCopy(), text, error))
+        Log::Write("IntStore: " + error + "; the last good copy is older than the file");
+    return true;
+}
+
+void IntStore::WarnNotSaving() {
+    if (warnedNotSaving_)
         return;
-    }
-    const char* data = text.data();
-    std::size_t left = text.size();
-    bool ok = true;
-    while (left > 0) {
-        ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok) {
-        Log::Write("IntStore: writing " + tmp.string() + " failed; the stored values are unchanged");
-        std::filesystem::remove(tmp, ec);
-        return;
-    }
-    if (beforeRename)
-        beforeRename(tmp);
-    std::filesystem::rename(tmp, file_, ec);
-    if (ec)
-        Log::Write("IntStore: cannot replace " + file_.string() + ": " + ec.message());
+    warnedNotSaving_ = true;
+    Log::Write(
+        "IntStore: no data folder (HOME and XDG_DATA_HOME give no absolute path); playing without "
+        "saving the high score");
 }

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
 
 #include "platform/core/IntStore.h"
 #include "platform/core/Log.h"
@@ -24,6 +29,68 @@ protected:
         Log::Clear();
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
+
+    void WriteRaw(const std::filesystem::path& path, const std::string& text) const {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    std::string ReadRaw(const std::filesystem::path& path) const {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::vector<std::string> Leftovers() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find(".tmp") != std::string::npos)
+                names.push_back(name);
+        }
+        return names;
+    }
+};
+
+// Runs `body` in a child process that must exit 0 within `seconds` (a hang fails, not blocks).
+::testing::AssertionResult InChild(const std::function<int()>& body, unsigned seconds = 10) {
+    const pid_t child = ::fork();
+    if (child < 0)
+        return ::testing::AssertionFailure() << "fork failed";
+    if (child == 0) {
+        ::alarm(seconds);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFSIGNALED(status))
+        return ::testing::AssertionFailure() << "child killed by signal " << WTERMSIG(status);
+    if (WEXITSTATUS(status) != 0)
+        return ::testing::AssertionFailure() << "child exited with " << WEXITSTATUS(status);
+    return ::testing::AssertionSuccess();
+}
+
+// Sets or unsets environment variables for one test and puts them back afterwards.
+class EnvGuard {
+public:
+    void Set(const char* name, const char* value) {
+        if (!saved_.count(name)) {
+            const char* old = std::getenv(name);
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~EnvGuard() {
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
 };
 
 TEST_F(StoreTest, MissingKeyReadsZeroAndValuesPersist) {
@@ -54,11 +121,257 @@ TEST_F(StoreTest, CrashBetweenTemporaryFileAndRenameKeepsTheOldValue) {
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_TRUE(std::filesystem::exists(folder / "store.txt.tmp"));  // the crash left its half-done write
+    EXPECT_EQ(Leftovers().size(), 1u);  // the crash left its half-done write
     IntStore after(file);
     EXPECT_EQ(after.GetInt("score"), 50);
     after.SetInt("score", 60);  // the next write replaces the leftover
     EXPECT_EQ(IntStore(file).GetInt("score"), 60);
+}
+
+// One bad line, a byte-order mark, Windows line ends or a newer header cost nothing but the
+// lines that do not parse, and the log names each dropped line.
+TEST_F(StoreTest, KeepsEveryEntryThatParses) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int dropped;  // lines the log must report
+    };
+    const Case cases[] = {
+        {"garbage line", "tank-battle-store 1\nscore 50\n\x01\x02 garbage\nsound 1\n", 1},
+        {"Windows line ends", "tank-battle-store 1\r\nscore 50\r\nsound 1\r\n", 0},
+        {"byte-order mark", "\xEF\xBB\xBFtank-battle-store 1\nscore 50\nsound 1\n", 0},
+        {"newer header", "tank-battle-store 2\nscore 50\nsound 1\ncolour 3 4\n", 1},
+        {"no header", "score 50\nsound 1\n", 0},
+        {"out of range", "tank-battle-store 1\nscore 50\nbig 99999999999\nsound 1\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRaw(file, c.text);
+        Log::Clear();
+        IntStore store(file);
+        EXPECT_EQ(store.GetInt("score"), 50);
+        EXPECT_EQ(store.GetInt("sound"), 1);
+        int droppedLines = 0;
+        for (const std::string& line : Log::Lines())
+            droppedLines += line.find("dropped") != std::string::npos;
+        EXPECT_EQ(droppedLines, c.dropped);
+        // The next result below the high score leaves it standing.
+        store.RaiseInt("score", 30);
+        EXPECT_EQ(IntStore(file).GetInt("score"), 50);
+        EXPECT_EQ(IntStore(file).GetInt("sound"), 1);
+    }
+}
+
+// The store's file cannot be read: the last good copy beside it gives the values back; without
+// a copy the file is not written over.
+TEST_F(StoreTest, UnreadableFileIsNeverWrittenOverWithLess) {
+    IntStore(file).SetInt("score", 50);
+    ASSERT_TRUE(std::filesystem::exists(IntStore(file).lastGoodCopy()));
+    std::filesystem::permissions(folder, std::filesystem::perms::all);
+    ::chmod(file.c_str(), 0);
+    // Root reads anything: the reader runs as an ordinary user.
+    auto asUser = [this](const std::function<int()>& body) {
+        return InChild([&] {
+            if (::geteuid() == 0 && ::setuid(65534) != 0)
+                return 90;
+            if (::access(file.c_str(), R_OK) == 0)
+                return 91;  // cannot make the file unreadable here
+            return body();
+        });
+    };
+    EXPECT_TRUE(asUser([this] {
+        IntStore store(file);
+        if (store.GetInt("score") != 50)
+            return 1;
+        store.RaiseInt("score", 30);
+        return IntStore(file).GetInt("score") == 50 ? 0 : 2;
+    }));
+    // No copy: the value cannot be recovered, so the file keeps it.
+    IntStore(file).SetInt("score", 50);
+    ::chmod(file.c_str(), 0);
+    std::filesystem::remove(IntStore(file).lastGoodCopy());
+    EXPECT_TRUE(asUser([this] {
+        IntStore store(file);
+        store.RaiseInt("score", 30);
+        return store.GetInt("score") == 30 ? 0 : 1;  // this run still shows its own result
+    }));
+    ::chmod(file.c_str(), 0644);
+    EXPECT_EQ(IntStore(file).GetInt("score"), 50);
+}
+
+// Two running copies: each write re-reads the file, so the high score only grows and the keys
+// each copy set survive the other's writes.
+TEST_F(StoreTest, TwoCopiesMergeTheirWrites) {
+    IntStore a(file);
+    IntStore b(file);
+    b.RaiseInt("score", 50);
+    a.RaiseInt("score", 30);
+    a.SetInt("sound", 0);
+    b.SetInt("map", 2);
+    IntStore after(file);
+    EXPECT_EQ(after.GetInt("score"), 50);
+    EXPECT_EQ(after.GetInt("sound"), 0);
+    EXPECT_EQ(after.GetInt("map"), 2);
+    EXPECT_EQ(a.GetInt("score"), 50);  // the copy that lost now shows the real high score
+    a.SetInt("map", 3);                // other keys: the last writer wins
+    EXPECT_EQ(IntStore(file).GetInt("map"), 3);
+}
+
+TEST_F(StoreTest, ConcurrentWritersNeverCorruptTheFile) {
+    IntStore(file).SetInt("score", 0);
+    constexpr int kWrites = 100;
+    std::vector<pid_t> writers;
+    for (int id = 0; id < 2; ++id) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            IntStore store(file);
+            for (int i = 1; i <= kWrites; ++i) {
+                store.RaiseInt("score", 2 * i + id);
+                store.SetInt("writer" + std::to_string(id), i);
+            }
+            ::_exit(0);
+        }
+        writers.push_back(child);
+    }
+    int bad = 0;
+    for (int i = 0; i < kWrites; ++i) {
+        Log::Clear();
+        IntStore reader(file);
+        bad += !Log::Lines().empty() || !reader.HasKey("score");
+    }
+    for (pid_t child : writers) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(bad, 0);
+    IntStore after(file);
+    EXPECT_EQ(after.GetInt("score"), 2 * kWrites + 1);
+    EXPECT_EQ(after.GetInt("writer0"), kWrites);
+    EXPECT_EQ(after.GetInt("writer1"), kWrites);
+    EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(StoreTest, PlantedLinksAndSpecialFilesCannotHurt) {
+    // A link where the temporary file used to go: its target stays as it was.
+    const std::filesystem::path victim = folder / "victim.txt";
+    WriteRaw(victim, "keep me\n");
+    std::filesystem::create_symlink(victim, folder / "store.txt.tmp");
+    IntStore(file).SetInt("score", 5);
+    EXPECT_EQ(ReadRaw(victim), "keep me\n");
+    EXPECT_EQ(IntStore(file).GetInt("score"), 5);
+    EXPECT_FALSE(std::filesystem::is_symlink(file));
+
+    // A FIFO, a link to an endless device and a huge file at the store's path: read at once,
+    // bounded, and replaced by the next write.
+    for (const char* kind : {"fifo", "device link", "huge"}) {
+        SCOPED_TRACE(kind);
+        std::filesystem::remove(file);
+        std::filesystem::remove(IntStore(file).lastGoodCopy());
+        if (std::string(kind) == "fifo") {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+        } else if (std::string(kind) == "device link") {
+            std::filesystem::create_symlink("/dev/zero", file);
+        } else {
+            WriteRaw(file, "tank-battle-store 1\nscore 7\n" + std::string(8 << 20, 'x'));
+        }
+        EXPECT_TRUE(InChild(
+            [this, kind] {
+                IntStore store(file);
+                if (store.GetInt("score") != (std::string(kind) == "huge" ? 7 : 0))
+                    return 1;
+                store.RaiseInt("score", 3);
+                return std::filesystem::is_regular_file(std::filesystem::symlink_status(file)) ? 0 : 2;
+            },
+            5));
+    }
+}
+
+TEST_F(StoreTest, DataFolderFollowsTheXdgRules) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        std::optional<std::string> folder;
+    };
+    const Case cases[] = {
+        {"/data", "/home/p", "/data/TankBattle/tank-battle"},
+        {nullptr, "/home/p", "/home/p/.local/share/TankBattle/tank-battle"},
+        {"", "/home/p", "/home/p/.local/share/TankBattle/tank-battle"},
+        {"relative/data", "/home/p", "/home/p/.local/share/TankBattle/tank-battle"},
+        {nullptr, nullptr, std::nullopt},
+        {"", "", std::nullopt},
+        {"relative", "also/relative", std::nullopt},
+    };
+    EnvGuard env;
+    IntStore::SetFolder({});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " " + (c.home ? c.home : "(unset)"));
+        env.Set("XDG_DATA_HOME", c.xdg);
+        env.Set("HOME", c.home);
+        const std::optional<std::filesystem::path> got = IntStore::UserFolder();
+        EXPECT_EQ(got.has_value(), c.folder.has_value());
+        if (got && c.folder) {
+            EXPECT_EQ(got->string(), *c.folder);
+        }
+    }
+}
+
+TEST_F(StoreTest, WithoutADataFolderTheGamePlaysOnAndSaysSoOnce) {
+    EnvGuard env;
+    env.Set("XDG_DATA_HOME", nullptr);
+    env.Set("HOME", nullptr);
+    IntStore::SetFolder({});
+    IntStore& store = IntStore::Default();
+    store.RaiseInt("score", 40);
+    store.RaiseInt("score", 60);
+    EXPECT_FALSE(store.saving());
+    EXPECT_EQ(store.GetInt("score"), 60);
+    EXPECT_EQ(Log::Lines().size(), 1u);
+    EXPECT_TRUE(Log::Contains("without saving"));
+    IntStore::SetFolder({});
+
+    // Also from a current folder that no longer exists.
+    std::filesystem::create_directories(folder / "gone");
+    EXPECT_TRUE(InChild([this] {
+        if (::chdir((folder / "gone").c_str()) != 0 || ::rmdir((folder / "gone").c_str()) != 0)
+            return 3;
+        IntStore::SetFolder({});
+        IntStore::Default().RaiseInt("score", 10);
+        return IntStore::Default().GetInt("score") == 10 ? 0 : 1;
+    }));
+}
+
+// After the rename the folder itself is synced, so a power cut cannot bring the old file back.
+TEST_F(StoreTest, FolderIsSyncedAfterTheRename) {
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path trace = folder / "trace.txt";
+    const std::string command =
+        "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o '" + trace.string() +
+        "' -e trace=openat,rename,renameat,renameat2,fsync,fdatasync '" STORE_PROBE_EXE "' '" +
+        file.string() + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0 || !std::filesystem::exists(trace))
+        GTEST_SKIP() << "strace cannot watch a child process here";
+    std::istringstream lines(ReadRaw(trace));
+    const std::regex folderOpen("openat\\(AT_FDCWD, \"" + folder.string() +
+                                "\", O_RDONLY[^)]*O_DIRECTORY.*= ([0-9]+)");
+    const std::regex fsyncCall("fsync\\(([0-9]+)\\) += 0");
+    bool renamed = false, synced = false;
+    std::string folderFd;
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::smatch m;
+        if (line.find("rename") != std::string::npos &&
+            line.find("\"" + file.string() + "\"") != std::string::npos &&
+            line.find("= 0") != std::string::npos)
+            renamed = true;
+        else if (renamed && std::regex_search(line, m, folderOpen))
+            folderFd = m[1];
+        else if (renamed && !folderFd.empty() && std::regex_search(line, m, fsyncCall) && m[1] == folderFd)
+            synced = true;
+    }
+    EXPECT_TRUE(renamed) << ReadRaw(trace);
+    EXPECT_TRUE(synced) << ReadRaw(trace);
 }
 
 TEST_F(StoreTest, CorruptedFilesReadAsEmptyAndLogOnce) {
@@ -68,6 +381,7 @@ TEST_F(StoreTest, CorruptedFilesReadAsEmptyAndLogOnce) {
     for (const char* text : garbage) {
         std::filesystem::create_directories(folder);
         std::ofstream(file, std::ios::binary) << text;
+        std::filesystem::remove(IntStore(file).lastGoodCopy());  // the file's own reading alone
         Log::Clear();
         IntStore store(file);
         EXPECT_EQ(store.GetInt("score"), 0) << text;
