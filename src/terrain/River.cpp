@@ -1,5 +1,7 @@
 #include "terrain/River.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/SceneObject.h"
@@ -210,9 +212,16 @@ void River::TerDigging(const std::vector<glm::vec3>& Points) {
     weights(0, 0, 0) = 1.0f;
     const int resolution = data.heightmapResolution();
     const int alphaResolution = data.alphamapResolution();
+    // Each sample is tested where it lies in the world, so the carving lines up with the river
+    // whatever the terrain's placement and size (one unit a sample at the origin: the index).
+    const glm::vec3 origin = terrain->GetPosition();
+    const float last = static_cast<float>(std::max(resolution - 1, 1));
+    const glm::vec2 spacing(data.size().x / last, data.size().z / last);
     for (int x = 0; x < resolution; ++x) {
         for (int y = 0; y < resolution; ++y) {
-            if (!isPointInPolygon(glm::vec3(static_cast<float>(x), 0.0f, static_cast<float>(y)), Points))
+            const glm::vec3 sample = origin + glm::vec3(spacing.x * static_cast<float>(x), 0.0f,
+                                                        spacing.y * static_cast<float>(y));
+            if (!isPointInPolygon(sample, Points))
                 continue;
             data.SetHeights(x, y, height);
             if (x < alphaResolution && y < alphaResolution)

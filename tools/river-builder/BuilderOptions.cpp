@@ -1,6 +1,7 @@
 #include "BuilderOptions.h"
 
 #include <charconv>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -9,16 +10,21 @@
 
 namespace {
 
+// A finite number; magnitudes beyond the limits' are refused by the callers' ranges.
 bool ParseFloat(const std::string& text, float& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
 bool ParseInt(const std::string& text, int& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
+}
+
+bool Within(float v, float lo, float hi) {
+    return v >= lo && v <= hi;
 }
 
 std::vector<std::string> Split(const std::string& text, char separator) {
@@ -54,7 +60,7 @@ bool ParseVec2(const std::string& text, glm::vec2& out) {
 
 // Keys "time:value" or "time:value:in:out", comma-separated. A key without tangents takes the
 // slopes towards its neighbours, so "0:0,1:1" is the straight line.
-bool ParseCurve(const std::string& text, AnimationCurve& out) {
+bool ParseCurve(const std::string& text, float maxMagnitude, AnimationCurve& out) {
     std::vector<Keyframe> keys;
     std::vector<bool> hasTangents;
     for (const std::string& key : Split(text, ',')) {
@@ -66,6 +72,10 @@ bool ParseCurve(const std::string& text, AnimationCurve& out) {
             return false;
         if (parts.size() == 4 && (!ParseFloat(parts[2], k.inTangent) || !ParseFloat(parts[3], k.outTangent)))
             return false;
+        for (float f : {k.time, k.value, k.inTangent, k.outTangent}) {
+            if (std::abs(f) > maxMagnitude)
+                return false;
+        }
         if (!keys.empty() && k.time <= keys.back().time)
             return false;
         keys.push_back(k);
@@ -87,51 +97,113 @@ bool ParseCurve(const std::string& text, AnimationCurve& out) {
     return true;
 }
 
-using Setter = std::function<bool(River&, const std::string&)>;
+// Parses a value into the river; the message tells what the flag accepts.
+struct Setter {
+    std::function<bool(River&, const std::string&, const BuildLimits&)> set;
+    std::function<std::string(const BuildLimits&)> accepts;
+};
 
-Setter Int(int River::*field) {
-    return [field](River& r, const std::string& v) { return ParseInt(v, r.*field); };
+std::string Range(double lo, double hi) {
+    auto text = [](double v) {
+        std::ostringstream out;
+        out << v;
+        return out.str();
+    };
+    return "a finite number from " + text(lo) + " to " + text(hi);
 }
-Setter Float(float River::*field) {
-    return [field](River& r, const std::string& v) { return ParseFloat(v, r.*field); };
+
+// `lo` and `hi` of -1 stand for the limits' magnitude, below and above.
+Setter Float(float River::*field, float lo, float hi) {
+    auto bounds = [lo, hi](const BuildLimits& l) {
+        return std::pair<float, float>(lo == -1.0f ? -l.maxMagnitude : lo, hi == -1.0f ? l.maxMagnitude : hi);
+    };
+    return {[field, bounds](River& r, const std::string& v, const BuildLimits& l) {
+                float f = 0.0f;
+                if (!ParseFloat(v, f) || !Within(f, bounds(l).first, bounds(l).second))
+                    return false;
+                r.*field = f;
+                return true;
+            },
+            [bounds](const BuildLimits& l) { return Range(bounds(l).first, bounds(l).second); }};
 }
-Setter Vec2(glm::vec2 River::*field) {
-    return [field](River& r, const std::string& v) { return ParseVec2(v, r.*field); };
+
+// Two components "x,y"; `positive` asks both to be above 0 (a spacing).
+Setter Vec2(glm::vec2 River::*field, bool positive) {
+    return {[field, positive](River& r, const std::string& v, const BuildLimits& l) {
+                glm::vec2 out;
+                if (!ParseVec2(v, out))
+                    return false;
+                for (int i = 0; i < 2; ++i) {
+                    if (std::abs(out[i]) > l.maxMagnitude || (positive && !(out[i] >= 1e-3f)))
+                        return false;
+                }
+                r.*field = out;
+                return true;
+            },
+            [positive](const BuildLimits& l) {
+                return std::string("two finite numbers 'x,y' ") +
+                       (positive ? "from 0.001 to " + std::to_string(static_cast<long long>(l.maxMagnitude))
+                                 : "of magnitude at most " +
+                                       std::to_string(static_cast<long long>(l.maxMagnitude)));
+            }};
+}
+
+Setter Int(int River::*field, int BuildLimits::*max) {
+    return {[field, max](River& r, const std::string& v, const BuildLimits& l) {
+                int n = 0;
+                if (!ParseInt(v, n) || n < 1 || n > l.*max)
+                    return false;
+                r.*field = n;
+                return true;
+            },
+            [max](const BuildLimits& l) { return "a whole number from 1 to " + std::to_string(l.*max); }};
 }
 
 const std::map<std::string, Setter>& Setters() {
     static const std::map<std::string, Setter> setters{
-        {"--x-size", Int(&River::xSize)},
-        {"--y-size", Int(&River::ySize)},
+        {"--x-size", Int(&River::xSize, &BuildLimits::maxGridSide)},
+        {"--y-size", Int(&River::ySize, &BuildLimits::maxGridSide)},
         {"--show-gizmos",
-         [](River& r, const std::string& v) {
-             if (v != "true" && v != "false")
-                 return false;
-             r.showGizmos = v == "true";
-             return true;
-         }},
-        {"--offset-between-vert", Vec2(&River::offsetBetweenVert)},
+         {[](River& r, const std::string& v, const BuildLimits&) {
+              if (v != "true" && v != "false")
+                  return false;
+              r.showGizmos = v == "true";
+              return true;
+          },
+          [](const BuildLimits&) { return std::string("true or false"); }}},
+        {"--offset-between-vert", Vec2(&River::offsetBetweenVert, true)},
         {"--river-width-whole-length-curve",
-         [](River& r, const std::string& v) { return ParseCurve(v, r.riverWidthWholeLengthCurve); }},
-        {"--river-random-width-whole-length-scale", Float(&River::riverRandomWidthWholeLengthScale)},
-        {"--river-random-radio", Vec2(&River::riverRandomRadio)},
-        {"--max-river-width", Float(&River::maxRiverWidth)},
-        {"--river-expand-width", Float(&River::riverExpandWidth)},
-        {"--river-depth", Float(&River::riverDepth)},
-        {"--river-sick-radio", Float(&River::riverSickRadio)},
-        {"--repeat-length", Float(&River::repeatLength)},
-        {"--amount-radio", Int(&River::amountRadio)},
-        {"--max-terrain-height", Float(&River::maxTerrainHeight)},
+         {[](River& r, const std::string& v, const BuildLimits& l) {
+              return ParseCurve(v, l.maxMagnitude, r.riverWidthWholeLengthCurve);
+          },
+          [](const BuildLimits&) {
+              return std::string("keys T:V[:IN:OUT] of finite numbers, times rising");
+          }}},
+        {"--river-random-width-whole-length-scale",
+         Float(&River::riverRandomWidthWholeLengthScale, 0.0f, 5.0f)},
+        {"--river-random-radio", Vec2(&River::riverRandomRadio, false)},
+        {"--max-river-width", Float(&River::maxRiverWidth, -1.0f, -1.0f)},
+        {"--river-expand-width", Float(&River::riverExpandWidth, -1.0f, -1.0f)},
+        {"--river-depth", Float(&River::riverDepth, -1.0f, -1.0f)},
+        {"--river-sick-radio", Float(&River::riverSickRadio, -1.0f, -1.0f)},
+        {"--repeat-length", Float(&River::repeatLength, 0.0f, -1.0f)},
+        {"--amount-radio", Int(&River::amountRadio, &BuildLimits::maxAmountRadio)},
+        {"--max-terrain-height", Float(&River::maxTerrainHeight, 0.0f, 1000.0f)},
         {"--river-mat",
-         [](River& r, const std::string& v) {
-             std::vector<float> c;
-             if (!ParseFloats(v, 4, c) && !ParseFloats(v, 3, c))
-                 return false;
-             r.riverMat = std::make_shared<Material>();
-             r.riverMat->name = "riverMat";
-             r.riverMat->color = glm::vec4(c[0], c[1], c[2], c.size() == 4 ? c[3] : 1.0f);
-             return true;
-         }},
+         {[](River& r, const std::string& v, const BuildLimits&) {
+              std::vector<float> c;
+              if (!ParseFloats(v, 4, c) && !ParseFloats(v, 3, c))
+                  return false;
+              for (float channel : c) {
+                  if (!Within(channel, 0.0f, 1.0f))
+                      return false;
+              }
+              r.riverMat = std::make_shared<Material>();
+              r.riverMat->name = "riverMat";
+              r.riverMat->color = glm::vec4(c[0], c[1], c[2], c.size() == 4 ? c[3] : 1.0f);
+              return true;
+          },
+          [](const BuildLimits&) { return std::string("R,G,B[,A] with each from 0 to 1"); }}},
     };
     return setters;
 }
@@ -174,10 +246,12 @@ std::optional<BuilderOptions> BuilderOptions::Parse(const std::vector<std::strin
     return options;
 }
 
-bool BuilderOptions::ApplyTo(River& river, std::string& error) const {
+bool BuilderOptions::ApplyTo(River& river, const BuildLimits& limits, std::string& error) const {
     for (const auto& [flag, value] : settings) {
-        if (!Setters().at(flag)(river, value)) {
-            error = "bad value '" + value + "' for " + flag;
+        const Setter& setter = Setters().at(flag);
+        if (!setter.set(river, value, limits)) {
+            error = "bad value '" + value.substr(0, 80) + "' for " + flag + ": expected " +
+                    setter.accepts(limits);
             return false;
         }
     }
@@ -185,8 +259,11 @@ bool BuilderOptions::ApplyTo(River& river, std::string& error) const {
         error = "--repeat-length must be above 0 (the texture repeats once over that length)";
         return false;
     }
-    if (river.xSize < 1 || river.ySize < 1) {
-        error = "--x-size and --y-size must be at least 1";
+    const long long vertices =
+        (static_cast<long long>(river.xSize) + 1) * (static_cast<long long>(river.ySize) + 1);
+    if (vertices > limits.maxGridVertices) {
+        error = "--x-size and --y-size give a preview grid of " + std::to_string(vertices) +
+                " vertices; at most " + std::to_string(limits.maxGridVertices);
         return false;
     }
     return true;
@@ -205,6 +282,7 @@ std::string BuilderOptions::Usage() {
            "  --max-river-width [0] --river-expand-width [2] --river-depth [1] --river-sick-radio [0.3]\n"
            "  --repeat-length [0; must be above 0] --amount-radio [3] --max-terrain-height [500]\n"
            "  --river-mat R,G,B[,A] [none]\n"
+           "every number must be finite; sizes, counts and magnitudes have limits, named when exceeded\n"
            "outputs in DIR: river.obj (with river.mtl when --river-mat is given), heightmap.png (16-bit "
            "grey),\n"
            "  preview.png\n";

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "BuildLimits.h"
+
 class River;
 
 // The command line: input and output paths, and one flag per River setting.
@@ -18,7 +20,8 @@ struct BuilderOptions {
 
     // Null with `error` set when the arguments are malformed.
     static std::optional<BuilderOptions> Parse(const std::vector<std::string>& args, std::string& error);
-    // Writes the settings into `river`; false with `error` set for a value that does not parse.
-    bool ApplyTo(River& river, std::string& error) const;
+    // Writes the settings into `river`; false with `error` naming the flag for a value that does
+    // not parse, is not finite or lies outside the flag's range or the limits.
+    bool ApplyTo(River& river, const BuildLimits& limits, std::string& error) const;
     static std::string Usage();
 };

@@ -2,24 +2,28 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
 #include <png.h>
 
-bool WriteHeightmapPng(const std::string& path, const Grid<float>& heights, std::string& error) {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (!file) {
-        error = "cannot write '" + path + "'";
-        return false;
-    }
+namespace {
+
+void Append(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+void NoFlush(png_structp) {}
+
+}  // namespace
+
+std::string HeightmapPng(const Grid<float>& heights, std::string& error) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
         error = "cannot start the PNG encoder";
-        return false;
+        return {};
     }
     const int width = heights.columns(), height = heights.rows();
     // Big-endian 16-bit samples, top row first.
@@ -39,12 +43,13 @@ bool WriteHeightmapPng(const std::string& path, const Grid<float>& heights, std:
         rows[static_cast<std::size_t>(row)] =
             &pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(width) * 2];
 
+    std::string bytes;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        error = "cannot encode '" + path + "'";
-        return false;
+        error = "cannot encode the heightmap";
+        return {};
     }
-    png_init_io(png, file.get());
+    png_set_write_fn(png, &bytes, &Append, &NoFlush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 16,
                  PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -52,9 +57,5 @@ bool WriteHeightmapPng(const std::string& path, const Grid<float>& heights, std:
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (std::fflush(file.get()) != 0) {
-        error = "cannot write '" + path + "'";
-        return false;
-    }
-    return true;
+    return bytes;
 }

@@ -1,31 +1,23 @@
 #include "ObjWriter.h"
 
-#include <filesystem>
-#include <fstream>
+#include <sstream>
 
 #include "platform/render/Material.h"
 
-namespace {
-
-bool WriteMtl(const std::string& path, const Material& material) {
-    std::ofstream out(path);
+std::string MtlText(const Material& material) {
+    std::ostringstream out;
     out << "newmtl " << material.name << "\n"
         << "Kd " << material.color.r << ' ' << material.color.g << ' ' << material.color.b << "\n"
         << "d " << material.color.a << "\n";
-    return static_cast<bool>(out.flush());
+    return out.str();
 }
 
-}  // namespace
-
-bool WriteObj(const std::string& path, const ObjMesh& mesh, const Material* material,
-              const std::string& mtlPath) {
-    if (material && !WriteMtl(mtlPath, *material))
-        return false;
-    std::ofstream out(path);
+std::string ObjText(const ObjMesh& mesh, const Material* material, const std::string& mtlName) {
+    std::ostringstream out;
     out << "# river strip: " << mesh.vertices.size() << " vertices, " << mesh.triangles.size() / 3
         << " faces\n";
     if (material)
-        out << "mtllib " << std::filesystem::path(mtlPath).filename().string() << "\n";
+        out << "mtllib " << mtlName << "\n";
     out << "o " << mesh.name << "\n";
     for (const glm::vec3& v : mesh.vertices)
         out << "v " << v.x << ' ' << v.y << ' ' << v.z << "\n";
@@ -43,5 +35,5 @@ bool WriteObj(const std::string& path, const ObjMesh& mesh, const Material* mate
         }
         out << "\n";
     }
-    return static_cast<bool>(out.flush());
+    return out.str();
 }

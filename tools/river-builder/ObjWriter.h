@@ -16,6 +16,7 @@ struct ObjMesh {
     std::vector<int> triangles;
 };
 
-// Writes `mesh` to `path`; with a material it also writes `mtlPath` and refers to it by file name.
-bool WriteObj(const std::string& path, const ObjMesh& mesh, const Material* material,
-              const std::string& mtlPath);
+// The OBJ text of `mesh`; with a material it refers to `mtlName` and uses the material.
+std::string ObjText(const ObjMesh& mesh, const Material* material, const std::string& mtlName);
+// The MTL text of `material`.
+std::string MtlText(const Material& material);

@@ -1,12 +1,11 @@
 // Builds a river on a map from a height texture and a path of control points, and writes the
 // river mesh, the carved heightmap and a preview image.
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "BuilderOptions.h"
-#include "HeightmapPng.h"
-#include "ObjWriter.h"
 #include "OutputFolder.h"
 #include "RiverBuild.h"
 #include "platform/core/Log.h"
@@ -18,6 +17,38 @@ int Fail(const std::string& message) {
     return 1;
 }
 
+int Run(const std::vector<std::string>& args) {
+    std::string error;
+    const std::optional<BuilderOptions> options = BuilderOptions::Parse(args, error);
+    if (!options)
+        return Fail(error + "\n" + BuilderOptions::Usage());
+    const BuildLimits limits;
+    const std::optional<RiverInputs> inputs = ReadRiverInputs(*options, limits, error);
+    if (!inputs)
+        return Fail(error);
+    const std::optional<RiverBuildResult> result = BuildRiver(*options, *inputs, limits, error);
+    if (!result)
+        return Fail(error);
+    const std::map<std::string, std::string> files = EncodeRiverOutputs(*result, error);
+    if (files.empty())
+        return Fail(error);
+
+    OutputFolder out(options->outDir);
+    if (!out.Open(error))
+        return Fail(error);
+    for (const auto& [name, bytes] : files) {
+        if (!out.Write(name, bytes, error))
+            return Fail(error + "; '" + options->outDir + "' is unchanged");
+    }
+    if (!out.Commit(error))
+        return Fail(error);
+
+    std::cout << "river-builder: " << result->river.vertices.size() << " vertices, "
+              << result->river.triangles.size() / 3 << " faces, heightmap " << result->heights.columns()
+              << " x " << result->heights.rows() << " in " << options->outDir << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -27,32 +58,9 @@ int main(int argc, char** argv) {
         return args.empty() ? 2 : 0;
     }
     Log::SetEcho(true);
-
-    std::string error;
-    const std::optional<BuilderOptions> options = BuilderOptions::Parse(args, error);
-    if (!options)
-        return Fail(error + "\n" + BuilderOptions::Usage());
-    const std::optional<RiverBuildResult> result = BuildRiver(*options, error);
-    if (!result)
-        return Fail(error);
-
-    OutputFolder out(options->outDir);
-    if (!out.Open(error))
-        return Fail(error);
-    const std::string obj = out.Stage("river.obj").string();
-    const std::string mtl = result->material ? out.Stage("river.mtl").string() : std::string();
-    if (!WriteObj(obj, result->river, result->material.get(), mtl))
-        return Fail("cannot write " + obj);
-    if (!WriteHeightmapPng(out.Stage("heightmap.png").string(), result->heights, error))
-        return Fail(error);
-    const std::string preview = out.Stage("preview.png").string();
-    if (!result->preview.SavePNG(preview))
-        return Fail("cannot write " + preview);
-    if (!out.Commit(error))
-        return Fail(error);
-
-    std::cout << "river-builder: " << result->river.vertices.size() << " vertices, "
-              << result->river.triangles.size() / 3 << " faces, heightmap " << result->heights.columns()
-              << " x " << result->heights.rows() << " in " << options->outDir << "\n";
-    return 0;
+    try {
+        return Run(args);
+    } catch (const std::bad_alloc&) {
+        return Fail("out of memory; use a smaller height texture, grid or path");
+    }
 }

@@ -4,8 +4,13 @@
 #include <cmath>
 #include <cstring>
 
+#include <fstream>
+#include <iterator>
+
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
+
+#include "platform/core/DurableFile.h"
 
 namespace {
 
@@ -41,6 +46,8 @@ glm::vec4 Texture2D::GetPixel(int x, int y) const {
     if (width_ <= 0 || height_ <= 0)
         return glm::vec4(0.0f);
     const std::size_t i = (static_cast<std::size_t>(WrapY(y)) * width_ + WrapX(x)) * 4;
+    if (!rgba16_.empty())
+        return glm::vec4(rgba16_[i], rgba16_[i + 1], rgba16_[i + 2], rgba16_[i + 3]) / 65535.0f;
     return glm::vec4(rgba_[i], rgba_[i + 1], rgba_[i + 2], rgba_[i + 3]) / 255.0f;
 }
 
@@ -60,6 +67,11 @@ void Texture2D::SetPixel(int x, int y, const glm::vec4& color) {
     const std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * 4;
     for (int c = 0; c < 4; ++c)
         rgba_[i + c] = ToByte(color[c]);
+    if (!rgba16_.empty()) {
+        for (int c = 0; c < 4; ++c)
+            rgba16_[i + c] =
+                static_cast<std::uint16_t>(std::lround(std::clamp(color[c], 0.0f, 1.0f) * 65535.0f));
+    }
 }
 
 void Texture2D::SetRGBA(int width, int height, std::vector<std::uint8_t> rgba) {
@@ -67,35 +79,108 @@ void Texture2D::SetRGBA(int width, int height, std::vector<std::uint8_t> rgba) {
     height_ = height;
     rgba_ = std::move(rgba);
     rgba_.resize(static_cast<std::size_t>(width) * height * 4);
+    rgba16_.clear();
     ++version_;
 }
 
+void Texture2D::SetRGBA16(int width, int height, std::vector<std::uint16_t> rgba) {
+    rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    std::vector<std::uint8_t> bytes(rgba.size());
+    for (std::size_t i = 0; i < rgba.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>((rgba[i] * 255u + 32767u) / 65535u);
+    SetRGBA(width, height, std::move(bytes));
+    rgba16_ = std::move(rgba);
+}
+
 std::shared_ptr<Texture2D> Texture2D::Load(const std::string& path, std::string* error) {
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
-    if (!data) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
         if (error)
-            *error = path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unreadable image");
+            *error = path + ": cannot open";
         return nullptr;
     }
-    // Files store the top row first; textures count rows from the bottom.
-    const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
-    std::vector<std::uint8_t> rgba(rowBytes * h);
-    for (int row = 0; row < h; ++row) {
-        std::memcpy(rgba.data() + rowBytes * row, data + rowBytes * (h - 1 - row), rowBytes);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::string why;
+    std::shared_ptr<Texture2D> texture = Decode(bytes, &why);
+    if (!texture) {
+        if (error)
+            *error = path + ": " + why;
+        return nullptr;
     }
-    stbi_image_free(data);
-    auto texture = std::make_shared<Texture2D>();
     texture->name = path;
-    texture->SetRGBA(w, h, std::move(rgba));
     return texture;
 }
 
-bool Texture2D::SavePNG(const std::string& path) const {
+namespace {
+
+// Files store the top row first; textures count rows from the bottom.
+template <class T>
+std::vector<T> FlipRows(const T* data, int w, int h) {
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    std::vector<T> out(row * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+        std::memcpy(out.data() + row * y, data + row * (h - 1 - y), row * sizeof(T));
+    return out;
+}
+
+}  // namespace
+
+bool Texture2D::PeekSize(const std::string& bytes, int& width, int& height) {
+    int channels = 0;
+    return bytes.size() <= static_cast<std::size_t>(INT32_MAX) &&
+           stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                 static_cast<int>(bytes.size()), &width, &height, &channels) != 0;
+}
+
+std::shared_ptr<Texture2D> Texture2D::Decode(const std::string& bytes, std::string* error) {
+    int w = 0, h = 0, channels = 0;
+    if (!PeekSize(bytes, w, h)) {
+        if (error)
+            *error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable image";
+        return nullptr;
+    }
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int size = static_cast<int>(bytes.size());
+    auto texture = std::make_shared<Texture2D>();
+    if (stbi_is_16_bit_from_memory(data, size)) {
+        stbi_us* pixels = stbi_load_16_from_memory(data, size, &w, &h, &channels, 4);
+        if (pixels) {
+            texture->SetRGBA16(w, h, FlipRows(pixels, w, h));
+            stbi_image_free(pixels);
+            return texture;
+        }
+    } else if (stbi_uc* pixels = stbi_load_from_memory(data, size, &w, &h, &channels, 4)) {
+        texture->SetRGBA(w, h, FlipRows(pixels, w, h));
+        stbi_image_free(pixels);
+        return texture;
+    }
+    if (error)
+        *error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable image";
+    return nullptr;
+}
+
+std::string Texture2D::EncodePNG() const {
+    std::string out;
     if (width_ <= 0 || height_ <= 0)
-        return false;
+        return out;
     const int stride = width_ * 4;
     // Start at the top row and step downwards through memory.
     const std::uint8_t* top = rgba_.data() + static_cast<std::size_t>(stride) * (height_ - 1);
-    return stbi_write_png(path.c_str(), width_, height_, 4, top, -stride) != 0;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                   static_cast<std::size_t>(size));
+    };
+    if (stbi_write_png_to_func(append, &out, width_, height_, 4, top, -stride) == 0)
+        out.clear();
+    return out;
+}
+
+bool Texture2D::SavePNG(const std::string& path, std::string* error) const {
+    const std::string png = EncodePNG();
+    std::string why = "cannot encode an empty image";
+    if (!png.empty() && DurableFile::Write(path, png, false, why))
+        return true;
+    if (error)
+        *error = why;
+    return false;
 }

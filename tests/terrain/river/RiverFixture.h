@@ -28,6 +28,8 @@ protected:
         river = object->AddComponent<River>();
         data = std::make_shared<TerrainData>();
         data->SetHeightmapResolution(kResolution);
+        // One world unit a sample, so sample indices are world coordinates.
+        data->SetSize(glm::vec3(kResolution - 1, 1.0f, kResolution - 1));
         data->SetHeights(0, 0, Grid<float>(kResolution, kResolution, 0.5f));
         data->SetAlphamapResolution(kResolution);
         object->AddComponent<Terrain>()->terrainData = data;

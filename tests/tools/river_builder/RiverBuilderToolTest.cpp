@@ -3,15 +3,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <stb/stb_image.h>
 
+#include "HeightmapPng.h"
 #include "platform/render/Texture2D.h"
 
 namespace fs = std::filesystem;
@@ -42,8 +46,9 @@ protected:
 
     std::string Path(const std::string& name) const { return (dir / name).string(); }
 
-    RunResult Run(const std::vector<std::string>& args) const {
-        std::string command = std::string("'") + RIVER_BUILDER_EXE + "'";
+    // `shell` runs first in the same shell (limits for the run).
+    RunResult Run(const std::vector<std::string>& args, const std::string& shell = "") const {
+        std::string command = shell + "exec '" + RIVER_BUILDER_EXE + "'";
         for (const std::string& a : args)
             command += " '" + a + "'";
         command += " 2>'" + Path("stderr.txt") + "' >/dev/null";
@@ -85,9 +90,31 @@ protected:
         return names;
     }
 
+    std::string ReadFile(const fs::path& path) const {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
     fs::path dir;
     fs::path out;
 };
+
+// The numbers of every "v", "vt" and "vn" line of an OBJ file, as read back by a parser.
+std::vector<float> ObjNumbers(const fs::path& path, const std::string& kind) {
+    std::vector<float> numbers;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string word;
+        fields >> word;
+        if (word != kind)
+            continue;
+        while (fields >> word)
+            numbers.push_back(std::strtof(word.c_str(), nullptr));
+    }
+    return numbers;
+}
 
 struct ObjCounts {
     int vertices = 0, uvs = 0, normals = 0, faces = 0;
@@ -163,6 +190,186 @@ TEST_F(RiverBuilderTool, WritesTheRiverHeightmapAndPreview) {
     EXPECT_TRUE(Hidden().empty());
 }
 
+TEST_F(RiverBuilderTool, EveryWrittenNumberIsFinite) {
+    std::vector<std::string> args = Args();
+    args.insert(args.end(), {"--max-river-width", "3"});
+    ASSERT_EQ(Run(args).exitCode, 0);
+    for (const char* kind : {"v", "vt", "vn"}) {
+        const std::vector<float> numbers = ObjNumbers(out / "river.obj", kind);
+        ASSERT_FALSE(numbers.empty()) << kind;
+        for (float f : numbers)
+            EXPECT_TRUE(std::isfinite(f)) << kind;
+    }
+    const std::vector<float> normals = ObjNumbers(out / "river.obj", "vn");
+    for (std::size_t i = 0; i + 2 < normals.size(); i += 3)
+        EXPECT_NEAR(glm::length(glm::vec3(normals[i], normals[i + 1], normals[i + 2])), 1.0f, 1e-4f);
+}
+
+// A point far out costs no more work than a near one: the run ends at once.
+TEST_F(RiverBuilderTool, FarPointsCostNoMoreThanNearOnes) {
+    Write("far.txt", "2 0 2\n1000000 0 -1000000\n");
+    const RunResult run = Run(Args("far.txt"), "ulimit -t 20; ");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+}
+
+// 64 neighbouring 16-bit heights inside one 8-bit step come out as 64 heights, not one.
+TEST_F(RiverBuilderTool, SixteenBitHeightsKeepTheirDepth) {
+    Grid<float> heights(64, 64, 0.0f);
+    for (int row = 0; row < 64; ++row)
+        for (int column = 0; column < 64; ++column)
+            heights(row, column) = static_cast<float>(32768 + column) / 65535.0f;
+    std::string error;
+    const std::string png = HeightmapPng(heights, error);
+    ASSERT_FALSE(png.empty()) << error;
+    std::ofstream(dir / "deep.png", std::ios::binary) << png;
+    Write("corner.txt", "0 0 0\n1 0 0\n");
+    std::vector<std::string> args = Args("corner.txt");
+    args[1] = Path("deep.png");
+    args.insert(args.end(), {"--x-size", "63", "--y-size", "63"});
+    const RunResult run = Run(args);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+
+    int w = 0, h = 0, channels = 0;
+    stbi_us* read = stbi_load_16((out / "heightmap.png").string().c_str(), &w, &h, &channels, 1);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(w, 64);
+    std::set<int> distinct;
+    for (int column = 0; column < 64; ++column) {
+        EXPECT_EQ(read[32 * 64 + column], 32768 + column);
+        distinct.insert(read[32 * 64 + column]);
+    }
+    EXPECT_EQ(distinct.size(), 64u);
+    stbi_image_free(read);
+}
+
+// A loop drawn across the middle of the preview carves the middle of the heightmap and shows in
+// the middle of the preview, whatever the grid's size and spacing and the texture's size.
+TEST_F(RiverBuilderTool, PreviewRiverAndCarvingShareOneMapping) {
+    struct Scale {
+        const char* name;
+        int texWidth, texHeight;
+        std::vector<std::string> settings;  // empty: the builder's defaults (100 cells of 0.1)
+        glm::vec2 extent;                   // the preview grid's world size
+        glm::ivec2 previewSize;
+    };
+    const Scale scales[] = {
+        {"defaults", 64, 64, {}, {10.0f, 10.0f}, {101, 101}},
+        {"coarse",
+         48,
+         32,
+         {"--x-size", "40", "--y-size", "20", "--offset-between-vert", "2.5,3"},
+         {100, 60},
+         {41, 21}},
+        {"fine",
+         40,
+         80,
+         {"--x-size", "160", "--y-size", "120", "--offset-between-vert", "0.05,0.2"},
+         {8, 24},
+         {161, 121}},
+    };
+    for (const Scale& scale : scales) {
+        SCOPED_TRACE(scale.name);
+        Texture2D height(scale.texWidth, scale.texHeight, glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
+        ASSERT_TRUE(height.SavePNG(Path("scaled.png")));
+        // A square loop from 30 % to 70 % of the grid on both axes.
+        std::ostringstream loop;
+        for (glm::vec2 f : {glm::vec2(0.3f, 0.3f), glm::vec2(0.7f, 0.3f), glm::vec2(0.7f, 0.7f),
+                            glm::vec2(0.3f, 0.7f), glm::vec2(0.3f, 0.3f)})
+            loop << f.x * scale.extent.x << " 0 " << f.y * scale.extent.y << "\n";
+        Write("loop.txt", loop.str());
+        std::vector<std::string> args = {"--height", Path("scaled.png"), "--points",        Path("loop.txt"),
+                                         "--out",    out.string(),       "--repeat-length", "1"};
+        args.insert(args.end(), scale.settings.begin(), scale.settings.end());
+        const RunResult run = Run(args);
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+
+        // The carved samples fill the middle: from 30 % to 70 % of the heightmap on both axes.
+        int w = 0, h = 0, channels = 0;
+        stbi_us* carved = stbi_load_16((out / "heightmap.png").string().c_str(), &w, &h, &channels, 1);
+        ASSERT_NE(carved, nullptr);
+        glm::vec2 lo(1.0f), hi(0.0f);
+        for (int z = 0; z < h; ++z) {
+            for (int x = 0; x < w; ++x) {
+                if (carved[(h - 1 - z) * w + x] != 0)
+                    continue;
+                const glm::vec2 at(static_cast<float>(x) / static_cast<float>(w - 1),
+                                   static_cast<float>(z) / static_cast<float>(h - 1));
+                lo = glm::min(lo, at);
+                hi = glm::max(hi, at);
+            }
+        }
+        stbi_image_free(carved);
+        const float sample = 1.0f / static_cast<float>(w - 1);
+        for (int axis = 0; axis < 2; ++axis) {
+            EXPECT_NEAR(lo[axis], 0.3f, sample + 1e-4f) << axis;
+            EXPECT_NEAR(hi[axis], 0.7f, sample + 1e-4f) << axis;
+        }
+
+        // The river lies over the loop: its vertices keep within the grid, centred on the middle.
+        const std::vector<float> v = ObjNumbers(out / "river.obj", "v");
+        glm::vec2 sum(0.0f);
+        for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+            EXPECT_GE(v[i], 0.0f);
+            EXPECT_LE(v[i], scale.extent.x);
+            sum += glm::vec2(v[i], v[i + 2]);
+        }
+        const glm::vec2 centre = sum / static_cast<float>(v.size() / 3);
+        EXPECT_NEAR(centre.x / scale.extent.x, 0.5f, 0.1f);
+        EXPECT_NEAR(centre.y / scale.extent.y, 0.5f, 0.1f);
+
+        // The preview draws the loop through its corners and leaves the middle and the far corner bare.
+        std::shared_ptr<Texture2D> preview = Texture2D::Load((out / "preview.png").string());
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->width(), scale.previewSize.x);
+        EXPECT_EQ(preview->height(), scale.previewSize.y);
+        // The ground's own grey, or something drawn over it within a pixel of (fx, fz).
+        auto drawnNear = [&](float fx, float fz) {
+            const int cx = static_cast<int>(std::lround(fx * static_cast<float>(preview->width() - 1)));
+            const int cz = static_cast<int>(std::lround(fz * static_cast<float>(preview->height() - 1)));
+            for (int dz = -1; dz <= 1; ++dz) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const glm::vec4 c = preview->GetPixel(cx + dx, cz + dz);
+                    if (glm::length(glm::vec3(c) - glm::vec3(128.0f / 255.0f)) > 0.05f)
+                        return true;
+                }
+            }
+            return false;
+        };
+        EXPECT_FALSE(drawnNear(0.5f, 0.5f));
+        EXPECT_FALSE(drawnNear(0.05f, 0.95f));
+        for (glm::vec2 corner :
+             {glm::vec2(0.3f, 0.3f), glm::vec2(0.7f, 0.3f), glm::vec2(0.7f, 0.7f), glm::vec2(0.3f, 0.7f)})
+            EXPECT_TRUE(drawnNear(corner.x, corner.y)) << corner.x << ", " << corner.y;
+    }
+}
+
+// Each run replaces the whole output folder: nothing of an earlier run stays beside it, and a
+// write that fails (here a file size limit, as a full disk would) leaves the earlier run whole.
+TEST_F(RiverBuilderTool, OutputFolderIsReplacedAsOneStep) {
+    std::vector<std::string> withMaterial = Args();
+    withMaterial.insert(withMaterial.end(), {"--river-mat", "0.1,0.2,0.9"});
+    ASSERT_EQ(Run(withMaterial).exitCode, 0);
+    ASSERT_TRUE(fs::exists(out / "river.mtl"));
+    ASSERT_EQ(Run(Args()).exitCode, 0);
+    EXPECT_FALSE(fs::exists(out / "river.mtl"));  // nothing stale from the first run
+
+    auto contents = [&] {
+        std::map<std::string, std::size_t> files;  // name → hash of the bytes
+        for (const auto& entry : fs::directory_iterator(out))
+            files[entry.path().filename().string()] = std::hash<std::string>{}(ReadFile(entry.path()));
+        return files;
+    };
+    const std::map<std::string, std::size_t> before = contents();
+    // A large preview over a small river and heightmap: only the last file passes the limit.
+    std::vector<std::string> large = Args();
+    large.insert(large.end(), {"--x-size", "400", "--y-size", "400", "--offset-between-vert", "0.08,0.08"});
+    const RunResult run = Run(large, "ulimit -f 8; trap '' XFSZ; ");
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.errors.find("preview.png"), std::string::npos) << run.errors;
+    EXPECT_EQ(contents(), before);
+    EXPECT_TRUE(Hidden().empty());
+}
+
 TEST_F(RiverBuilderTool, MaterialGoesIntoAnMtlFile) {
     std::vector<std::string> args = Args();
     args.insert(args.end(), {"--river-mat", "0.1,0.2,0.9"});
@@ -215,6 +422,15 @@ TEST_P(RiverBuilderBadInput, FailsClearlyAndWritesNothing) {
     Write("bad.txt", c.pointsText);
     Write("garbage.png", "not an image");
     Write("offgrid.txt", "4.5 15.5\n500 15.5\n");
+    EXPECT_TRUE(Texture2D(1, 20000).SavePNG(Path("tall.png")));
+    std::string many;
+    for (int i = 0; i < 10001; ++i)
+        many += std::to_string(i % 30) + " 0 " + std::to_string(i % 7) + "\n";
+    Write("many.txt", many);
+    std::string long_path;
+    for (int i = 0; i < 3000; ++i)
+        long_path += std::to_string(i % 30) + " 0 " + std::to_string(i % 7) + "\n";
+    Write("long.txt", long_path);
     std::vector<std::string> args = Args("bad.txt");
     for (const auto& [index, value] : c.edits) {
         if (index < 0) {
@@ -251,6 +467,32 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"DefaultRepeatLength", kGood, {{-4, ""}}, {}, "--repeat-length"},
         BadInput{"UnknownFlag", kGood, {}, {"--river-width", "3"}, "unknown argument"},
         BadInput{"BadNumber", kGood, {}, {"--amount-radio", "three"}, "--amount-radio"},
+        BadInput{"NanFlag", kGood, {}, {"--river-depth", "nan"}, "--river-depth"},
+        BadInput{"InfFlag", kGood, {}, {"--max-river-width", "inf"}, "--max-river-width"},
+        BadInput{"HugeFlag", kGood, {}, {"--river-expand-width", "1e30"}, "--river-expand-width"},
+        BadInput{"NanVector", kGood, {}, {"--river-random-radio", "1,nan"}, "--river-random-radio"},
+        BadInput{"ZeroSpacing", kGood, {}, {"--offset-between-vert", "0,1"}, "--offset-between-vert"},
+        BadInput{"SliderAboveRange",
+                 kGood,
+                 {},
+                 {"--river-random-width-whole-length-scale", "6"},
+                 "--river-random-width-whole-length-scale"},
+        BadInput{"HeightAboveRange", kGood, {}, {"--max-terrain-height", "1e9"}, "--max-terrain-height"},
+        BadInput{"NanCurveKey",
+                 kGood,
+                 {},
+                 {"--river-width-whole-length-curve", "0:nan,1:1"},
+                 "--river-width-whole-length-curve"},
+        BadInput{"NanColour", kGood, {}, {"--river-mat", "nan,0,0"}, "--river-mat"},
+        BadInput{"HugePoint", "2 0 2\n1e30 0 2\n20 0 20\n", {}, {}, "bad.txt:2"},
+        BadInput{"NanPoint", "nan 0 2\n20 0 2\n20 0 20\n", {}, {}, "bad.txt:1"},
+        BadInput{"InfPoint", "2 0 2\n20 -inf 2\n", {}, {}, "bad.txt:2"},
+        BadInput{"TallThinTexture", kGood, {{1, "@tall.png"}}, {}, "at most 2048"},
+        BadInput{"OverflowingAmountRadio", kGood, {}, {"--amount-radio", "2147483647"}, "--amount-radio"},
+        BadInput{"OverflowingXSize", kGood, {}, {"--x-size", "2147483647"}, "--x-size"},
+        BadInput{"GridTooLarge", kGood, {}, {"--x-size", "2000", "--y-size", "2000"}, "vertices"},
+        BadInput{"TooManyPoints", "", {{3, "@many.txt"}}, {}, "more than 10000 points"},
+        BadInput{"TooManySamples", "", {{3, "@long.txt"}}, {"--amount-radio", "100"}, "river samples"},
         BadInput{"ScreenPointOffTheGrid",
                  "",
                  {{2, "--screen-points"}, {3, "@offgrid.txt"}},
