@@ -10,7 +10,6 @@
 #include "content/GameScenes.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/camera/Camera.h"
-#include "platform/core/Log.h"
 #include "platform/render/AdOverlayLayout.h"
 #include "platform/ui/RectTransform.h"
 
@@ -18,6 +17,9 @@ namespace {
 
 // Longest frame time fed to the world, so a stall (window drag, debugger) is not one huge step.
 constexpr float kMaxFrameTime = 0.1f;
+
+// Characters every screen shows: the font must draw them all.
+constexpr const char* kFontProbe = "FPS:0123456789匹配中成功正在进入游戏";
 
 }  // namespace
 
@@ -36,11 +38,17 @@ bool App::Init(const AppOptions& options, std::string* error) {
             *error = std::string("SDL: ") + SDL_GetError();
         return false;
     }
+    if (!HasDisplay(error))
+        return false;
     SdlInput::ConfigureHints();
     window_ = Window::Create("Tank Battle", options.width, options.height, error);
     if (!window_)
         return false;
     if (!renderer_.Init(error) || !interface_.Init(error))
+        return false;
+    if (!options.font.empty())
+        interface_.painter().text().SetFont(options.font);
+    if (!interface_.painter().text().CanDraw(kFontProbe, error))
         return false;
     renderer_.terrainTexture = GroundTextures::ForLayer;
     interface_.ads = &ads_;
@@ -63,6 +71,20 @@ bool App::Init(const AppOptions& options, std::string* error) {
         world_->LoadSceneNow(options.scene);
     lastFrameStart_ = Now();
     return true;
+}
+
+bool App::HasDisplay(std::string* error) {
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver != "offscreen" && driver != "dummy")
+        return true;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked && driver == asked)
+        return true;
+    if (error)
+        *error =
+            "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset or unusable); "
+            "set SDL_VIDEODRIVER=offscreen to run without a window";
+    return false;
 }
 
 double App::Now() const {
@@ -182,9 +204,9 @@ bool App::RunFrame() {
         std::printf("frame %d: %s\n", framesRun_, renderer_.stats().ToString().c_str());
     }
     if (last) {
-        if (!options_.screenshot.empty() && !lastFrame_.SavePNG(options_.screenshot)) {
-            Log::Write("could not write " + options_.screenshot);
-        }
+        std::string error;
+        if (!options_.screenshot.empty() && !lastFrame_.SavePNG(options_.screenshot, &error))
+            failure_ = "could not write the screenshot: " + error;
         quit_ = true;
     }
     return !quit_;

@@ -35,6 +35,8 @@ public:
     bool RunFrame();
     // Seconds the caller should wait before the next RunFrame to honour the target frame rate.
     double FrameDelay() const;
+    // Why the run failed after Init (a screenshot that could not be written); empty when it did not.
+    const std::string& failure() const { return failure_; }
 
     // Called with every SDL event before the app handles it (keyboard, gamepad).
     void AddEventHandler(std::function<void(const SDL_Event&)> handler) {
@@ -53,6 +55,8 @@ public:
     bool capture = false;
 
 private:
+    // False with the reason when SDL found no display and fell back to drawing offscreen unasked.
+    static bool HasDisplay(std::string* error);
     bool PollEvents();
     // A finger on the choice panel's button for `options_.join`, pushed as SDL would report it.
     void TapChoice(bool down);
@@ -87,4 +91,5 @@ private:
     std::size_t drawnSignature_ = 0;
     static constexpr int kStillScreenFrameRate = 30;
     bool quit_ = false;
+    std::string failure_;
 };

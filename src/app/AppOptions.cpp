@@ -1,19 +1,26 @@
 #include "app/AppOptions.h"
 
-#include <cstdio>
+#include <charconv>
 
 namespace {
 
-bool ParseSize(const std::string& text, int& w, int& h) {
-    char x = 0;
-    char rest = 0;
-    return std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3 && (x == 'x' || x == 'X') && w > 0 &&
-           h > 0;
+// A whole decimal number in [lo, hi], all of `text`; anything else (overflow included) fails.
+bool ParseInRange(std::string_view text, int lo, int hi, int& out) {
+    long long v = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || v < lo || v > hi)
+        return false;
+    out = static_cast<int>(v);
+    return true;
 }
 
-bool ParseCount(const std::string& text, int& n) {
-    char rest = 0;
-    return std::sscanf(text.c_str(), "%d%c", &n, &rest) == 1 && n >= 0;
+bool ParseSize(const std::string& text, int& w, int& h) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos)
+        return false;
+    const std::string_view all(text);
+    return ParseInRange(all.substr(0, x), 1, AppOptions::kMaxSide, w) &&
+           ParseInRange(all.substr(x + 1), 1, AppOptions::kMaxSide, h);
 }
 
 }  // namespace
@@ -42,12 +49,12 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
                 return fail(a + " needs a value");
             const std::string& v = args[++i];
             if (a == "--size" && !ParseSize(v, out.width, out.height))
-                return fail("bad size " + v);
-            if (a == "--frames" && !ParseCount(v, out.frames))
-                return fail("bad frame count " + v);
-            if (a == "--scene" && (!ParseCount(v, out.scene) || out.scene > 2))
+                return fail("bad size " + v + " (WxH, each from 1 to " + std::to_string(kMaxSide) + ")");
+            if (a == "--frames" && !ParseInRange(v, 0, kMaxFrames, out.frames))
+                return fail("bad frame count " + v + " (0 to " + std::to_string(kMaxFrames) + ")");
+            if (a == "--scene" && !ParseInRange(v, 0, 2, out.scene))
                 return fail("bad scene " + v + " (0 menu, 1 battle, 2 result)");
-            if (a == "--join" && (!ParseCount(v, out.join) || out.join > 2))
+            if (a == "--join" && !ParseInRange(v, 0, 2, out.join))
                 return fail("bad vehicle kind " + v + " (0 cannon, 1 tank, 2 man)");
             if (a == "--screenshot")
                 out.screenshot = v;

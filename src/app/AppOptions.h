@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ struct AppOptions {
     int join = -1;
     // Print the usage and stop.
     bool help = false;
+    // The font every label is drawn with; empty: the game's own (tests point it elsewhere).
+    std::string font;
+
+    static constexpr int kMaxSide = 16384;
+    static constexpr int kMaxFrames = std::numeric_limits<int>::max();
 
     // Unknown or malformed arguments leave `error` filled and return false.
     static bool Parse(const std::vector<std::string>& args, AppOptions& out, std::string* error);

@@ -41,6 +41,10 @@ int main(int argc, char** argv) {
                 if (wait > 0.0)
                     SDL_Delay(static_cast<Uint32>(wait * 1000.0));
             }
+            if (!app.failure().empty()) {
+                std::fprintf(stderr, "tank-battle: %s\n", app.failure().c_str());
+                status = 1;
+            }
         } else {
             std::fprintf(stderr, "tank-battle: %s\n", error.c_str());
             status = 1;

@@ -40,10 +40,20 @@ void Game::Start() {
     winCondition = DataManager::instance->playerNum;
 }
 
+namespace {
+
+// Below this the frame rate is no longer a number worth showing (nor an integer's worth).
+constexpr float kShortestFrameTime = 1e-6f;
+
+}  // namespace
+
 void Game::Update() {
     m_time += (Time::unscaledDeltaTime() - m_time) * 0.1f;
     // In the result scene's first frame the controller still runs, but its label went with the battle.
     if (!FPS_Text)
+        return;
+    // Frames of no measurable length (the first ones, a paused clock) leave the label as it was.
+    if (!(m_time >= kShortestFrameTime))
         return;
     FPS_Text->text = "FPS:" + std::to_string(static_cast<long long>(std::ceil(1.0f / m_time)));
 }

@@ -205,6 +205,19 @@ TEST_F(GameTest, FrameRateLabelSmoothsTheRealFrameTime) {
     EXPECT_EQ(fps->text.substr(0, 4), "FPS:");
 }
 
+// A frame of no length (the first, or a stalled clock) shows no division by zero.
+TEST_F(GameTest, FrameRateLabelIgnoresFramesOfNoLength) {
+    TearDown();
+    Build(20, 0.0f);
+    EXPECT_EQ(fps->text, "");  // nothing measured yet
+    world.Step(1.0f / 60.0f);
+    const std::string measured = fps->text;
+    ASSERT_EQ(measured, "FPS:600");
+    world.Step(0.0f);
+    EXPECT_EQ(fps->text.substr(0, 4), "FPS:");
+    EXPECT_GT(std::stoll(fps->text.substr(4)), 0);
+}
+
 TEST_F(GameTest, BackHomeDestroysTheControllerBeforeTheMenuLoads) {
     bool menuSawGame = true;
     world.RegisterScene(0, [&](World& w) { menuSawGame = w.FindObjectOfType<Game>() != nullptr; });

@@ -37,6 +37,44 @@ bool GlTextCache::fontAvailable(int pixelSize) {
     return Font(pixelSize) != nullptr;
 }
 
+void GlTextCache::SetFont(std::string fontPath, int faceIndex) {
+    for (auto& [key, e] : entries_)
+        glDeleteTextures(1, &e.texture);
+    entries_.clear();
+    for (auto& [size, font] : fonts_) {
+        if (font)
+            TTF_CloseFont(font);
+    }
+    fonts_.clear();
+    fontPath_ = std::move(fontPath);
+    faceIndex_ = faceIndex;
+}
+
+bool GlTextCache::CanDraw(const std::string& utf8, std::string* error) {
+    constexpr int kProbeSize = 24;
+    TTF_Font* font = Font(kProbeSize);
+    if (!font) {
+        if (error)
+            *error = "font '" + fontPath_ + "' cannot be opened: " + TTF_GetError();
+        return false;
+    }
+    // Each character of the text must have a glyph of its own (no empty boxes).
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        Uint32 code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (int k = 1; k < length && i + k < utf8.size(); ++k)
+            code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += static_cast<std::size_t>(length);
+        if (!TTF_GlyphIsProvided32(font, code)) {
+            if (error)
+                *error = "font '" + fontPath_ + "' has no glyph for U+" + std::to_string(code);
+            return false;
+        }
+    }
+    return true;
+}
+
 const GlTextCache::Entry* GlTextCache::Get(const std::string& utf8, int pixelSize, long frame,
                                            RenderStats& stats) {
     if (utf8.empty() || pixelSize <= 0)

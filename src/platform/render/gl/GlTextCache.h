@@ -34,6 +34,10 @@ public:
     void Collect(long frame);
     int rasterised() const { return rasterised_; }
     bool fontAvailable(int pixelSize);
+    // Draws with another font file from now on.
+    void SetFont(std::string fontPath, int faceIndex = 0);
+    // True when the font opens and has the glyphs of `utf8`; else false with the reason in `error`.
+    bool CanDraw(const std::string& utf8, std::string* error);
 
 private:
     TTF_Font* Font(int pixelSize);
