@@ -153,6 +153,7 @@ void App::UpdateView() {
     RenderView& v = renderer_.view;
     const int w = window_->drawableWidth(), h = window_->drawableHeight();
     input_.SetScreenSize(w, h);
+    ads_.SetScreenWidth(w);
     // The fallback view, for scenes without a camera; a main camera replaces it each frame.
     if (v.width != w || v.height != h) {
         const RenderView fresh = RenderView::LookAt(glm::vec3(0, 30, -40), glm::vec3(0, 0, 30), 60.0f, w, h);
@@ -178,6 +179,9 @@ bool App::RunFrame() {
     if (options_.join >= 0 && (framesRun_ == 2 || framesRun_ == 3))
         TapChoice(framesRun_ == 2);
     keys_.Apply(*world_, input_, dt);
+    const LocalAdNetwork::BannerView banner = ads_.CurrentBanner();
+    const AdOverlayLayout adLayout(input_.screenWidth(), input_.screenHeight());
+    input_.SetCovered(banner.visible ? adLayout.Banner(banner) : Rect{});
     // A screen without a 3D view (the menu, the result) is drawn again only when it changed.
     still_ = Camera::main() == nullptr;
     renderer_.skipDraw = still_;

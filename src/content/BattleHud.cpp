@@ -1,6 +1,9 @@
 #include "content/BattleHud.h"
+#include "content/BattleHudLayout.h"
+#include "content/ResponsiveLayout.h"
 #include "content/UiBuilder.h"
 
+#include <map>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -26,61 +29,78 @@ using UI = UiBuilder;
 const glm::vec4 kWhite = UI::kWhite;
 const glm::vec4 kShade = UI::kShade;
 
-// The advertising banner takes the middle half of the screen's top 100 pixels: the top bar keeps
-// to the corners and the scores and kill feed start below it.
-constexpr float kBelowBanner = -170.0f;
+using Slots = std::map<std::string, Ref<RectTransform>>;
 
-void BuildTopBar(World& world, Transform& canvas, BattleHud& hud) {
-    hud.home = UI::AddButton(UI::Element(world, "home", canvas, {0, 1}, {0, 1}, {40, -40}, {110, 110}),
-                             "ui_home", kWhite);
+// Every element here is placed by the battle's layout table (BattleHudLayout); the positions
+// given at creation only matter until the first layout.
+RectTransform* Slot(World& world, const std::string& name, Transform& parent, Slots& slots) {
+    RectTransform* r = UI::Element(world, name, parent, {0, 0}, {0, 0}, {0, 0}, {100, 100});
+    slots[name] = r;
+    return r;
+}
 
-    RectTransform* frame = UI::Element(world, "health", canvas, {0, 1}, {0, 1}, {170, -52}, {290, 44});
+void BuildTopBar(World& world, Transform& canvas, BattleHud& hud, Slots& slots) {
+    hud.home = UI::AddButton(Slot(world, "home", canvas, slots), "ui_home", kWhite);
+
+    RectTransform* frame = Slot(world, "health", canvas, slots);
     UI::AddImage(frame, "ui_bar_frame", kShade, false);
     RectTransform* fill = UI::Stretched(world, "health_fill", frame->transform());
     fill->sizeDelta = {-8, -8};
     hud.health = UI::AddImage(fill, "ui_bar", kGreen, false);
     hud.health->fillMethod = Image::FillMethod::Horizontal;
 
-    hud.fps = UI::AddText(UI::Element(world, "fps", canvas, {0, 1}, {0, 1}, {180, -108}, {300, 40}), "FPS:0",
-                          28, Text::Alignment::MiddleLeft, kWhite);
+    hud.fps =
+        UI::AddText(Slot(world, "fps", canvas, slots), "FPS:0", 28, Text::Alignment::MiddleLeft, kWhite);
 
-    hud.team0Score = UI::AddText(
-        UI::Element(world, "team_score_1", canvas, {0.5f, 1}, {1, 1}, {-40, kBelowBanner}, {200, 90}), "0",
-        64, Text::Alignment::MiddleRight, kGreen);
-    UI::AddImage(
-        UI::Element(world, "team_score_bar", canvas, {0.5f, 1}, {0.5f, 1}, {0, kBelowBanner - 10}, {8, 70}),
-        "", kWhite, false);
-    hud.team1Score = UI::AddText(
-        UI::Element(world, "team_score_2", canvas, {0.5f, 1}, {0, 1}, {40, kBelowBanner}, {200, 90}), "0", 64,
-        Text::Alignment::MiddleLeft, kRed);
-    hud.score = UI::AddText(
-        UI::Element(world, "score", canvas, {0.5f, 1}, {0.5f, 1}, {0, kBelowBanner - 96}, {420, 50}),
-        "SCORE:0", 36, Text::Alignment::MiddleCenter, kWhite);
+    // The two team counts either side of a bar, over a shade that keeps them legible on snow.
+    RectTransform* scores = Slot(world, "team_scores", canvas, slots);
+    UI::AddImage(scores, "rounded", kShade, false);
+    RectTransform* left = UI::Stretched(world, "team_score_1", scores->transform());
+    left->SetAnchors({0, 0}, {0.5f, 1});
+    left->sizeDelta = {-24, 0};
+    left->anchoredPosition = {-12, 0};
+    hud.team0Score = UI::AddText(left, "0", 64, Text::Alignment::MiddleRight, kGreen);
+    UI::AddImage(UI::Element(world, "team_score_bar", scores->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                             {8, 56}),
+                 "", kWhite, false);
+    RectTransform* right = UI::Stretched(world, "team_score_2", scores->transform());
+    right->SetAnchors({0.5f, 0}, {1, 1});
+    right->sizeDelta = {-24, 0};
+    right->anchoredPosition = {12, 0};
+    hud.team1Score = UI::AddText(right, "0", 64, Text::Alignment::MiddleLeft, kRed);
+
+    hud.score =
+        UI::AddText(Slot(world, "score", canvas, slots), "SCORE:0", 36, Text::Alignment::MiddleLeft, kWhite);
 }
 
-void BuildKillFeed(World& world, Transform& canvas, BattleHud& hud) {
-    RectTransform* feed =
-        UI::Element(world, "count_lines", canvas, {1, 1}, {1, 1}, {-40, kBelowBanner}, {600, 40});
+void BuildKillFeed(World& world, Transform& canvas, BattleHud& hud, Slots& slots) {
+    RectTransform* feed = Slot(world, "count_lines", canvas, slots);
     hud.killFeed = &feed->gameObject();
-    // The row templates wait above the screen's top edge; their copies take their slots below.
+    // The row templates wait far above the screen's top edge; their copies take their slots below.
     const char* icons[] = {"feed_shell", "feed_blast"};
     for (int kind = 1; kind <= 2; ++kind) {
         RectTransform* row = UI::Element(world, "count_line_" + std::to_string(kind), feed->transform(),
-                                         {0.5f, 1}, {0.5f, 1}, {0, 400}, {600, 40});
+                                         {0.5f, 1}, {0.5f, 1}, {0, 4000}, {480, 40});
         UI::AddImage(row, "", kShade, false);
-        UI::AddText(UI::Element(world, "killer", row->transform(), {0, 0.5f}, {0, 0.5f}, {10, 0}, {250, 40}),
-                    "", 28, Text::Alignment::MiddleRight, kWhite);
+        // Names share the row either side of the kind's icon, whatever the row's width.
+        RectTransform* killer = UI::Stretched(world, "killer", row->transform());
+        killer->SetAnchors({0, 0}, {0.5f, 1});
+        killer->sizeDelta = {-34, 0};
+        killer->anchoredPosition = {-9, 0};
+        UI::AddText(killer, "", 28, Text::Alignment::MiddleRight, kWhite);
         UI::AddImage(
             UI::Element(world, "kind", row->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {36, 36}),
             icons[kind - 1], kWhite, false);
-        UI::AddText(UI::Element(world, "victim", row->transform(), {1, 0.5f}, {1, 0.5f}, {-10, 0}, {250, 40}),
-                    "", 28, Text::Alignment::MiddleLeft, kWhite);
+        RectTransform* victim = UI::Stretched(world, "victim", row->transform());
+        victim->SetAnchors({0.5f, 0}, {1, 1});
+        victim->sizeDelta = {-34, 0};
+        victim->anchoredPosition = {9, 0};
+        UI::AddText(victim, "", 28, Text::Alignment::MiddleLeft, kWhite);
     }
 }
 
-void BuildControls(World& world, Transform& canvas, BattleHud& hud) {
-    RectTransform* stick =
-        UI::Element(world, "joystick", canvas, {0, 0}, {0.5f, 0.5f}, {280, 280}, {380, 380});
+void BuildControls(World& world, Transform& canvas, BattleHud& hud, Slots& slots) {
+    RectTransform* stick = Slot(world, "joystick", canvas, slots);
     UI::AddImage(stick, "ui_joystick", {1, 1, 1, 0.35f});
     hud.joystick = stick->gameObject().AddComponent<Joystick>();
     RectTransform* knob =
@@ -88,7 +108,7 @@ void BuildControls(World& world, Transform& canvas, BattleHud& hud) {
     UI::AddImage(knob, "ui_joystick_handle", {1, 1, 1, 0.8f}, false);
     hud.joystick->handle = knob;
 
-    RectTransform* fire = UI::Element(world, "fire", canvas, {1, 0}, {0.5f, 0.5f}, {-250, 250}, {280, 280});
+    RectTransform* fire = Slot(world, "fire", canvas, slots);
     hud.fire = UI::AddButton(fire, "ui_fire", kWhite);
     UI::AddImage(
         UI::Element(world, "icon", fire->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {170, 170}),
@@ -99,7 +119,7 @@ void BuildControls(World& world, Transform& canvas, BattleHud& hud) {
     cooldown->fillAmount = 0.0f;
     fire->gameObject().AddComponent<ButtonExtension>();
 
-    RectTransform* slider = UI::Element(world, "power", canvas, {1, 0}, {1, 0.5f}, {-430, 140}, {440, 72});
+    RectTransform* slider = Slot(world, "power", canvas, slots);
     UI::AddImage(slider, "ui_slider", kShade);
     hud.power = slider->gameObject().AddComponent<Slider>();
     RectTransform* fill = UI::Stretched(world, "fill", slider->transform());
@@ -126,18 +146,19 @@ void BuildCrosshairs(World& world, Transform& canvas, BattleHud& hud) {
     }
 }
 
-void BuildChoicePanel(World& world, Transform& canvas, BattleHud& hud) {
+void BuildChoicePanel(World& world, Transform& canvas, BattleHud& hud, Slots& slots) {
     RectTransform* panel = UI::Stretched(world, "choose_car", canvas);
     UI::AddImage(panel, "", kPanel);
     hud.choicePanel = &panel->gameObject();
     const char* kinds[] = {"cannon", "tank", "man"};
     for (int kind = 0; kind < 3; ++kind) {
-        RectTransform* r = UI::Element(world, std::string("choose_") + kinds[kind], panel->transform(),
-                                       {0.5f, 0.5f}, {0.5f, 0.5f}, {(kind - 1) * 460.0f, 0}, {380, 380});
+        const std::string name = std::string("choose_") + kinds[kind];
+        RectTransform* r = Slot(world, name, panel->transform(), slots);
         hud.choose[static_cast<std::size_t>(kind)] = UI::AddButton(r, "ui_card", kWhite);
-        UI::AddImage(
-            UI::Element(world, "picture", r->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 300}),
-            std::string("ui_kind_") + kinds[kind], kWhite, false);
+        RectTransform* picture =
+            UI::Element(world, "picture", r->transform(), {0, 0}, {0, 0}, {0, 0}, {300, 300});
+        slots[name + ".picture"] = picture;
+        UI::AddImage(picture, std::string("ui_kind_") + kinds[kind], kWhite, false);
     }
 }
 
@@ -145,12 +166,20 @@ void BuildChoicePanel(World& world, Transform& canvas, BattleHud& hud) {
 
 BattleHud BuildBattleHud(World& world) {
     BattleHud hud;
-    Transform& t = UiBuilder::ScreenCanvas(world, "Canvas")->transform();
-    BuildTopBar(world, t, hud);
-    BuildKillFeed(world, t, hud);
-    BuildControls(world, t, hud);
+    RectTransform* canvas = UiBuilder::ScreenCanvas(world, "Canvas");
+    Transform& t = canvas->transform();
+    Slots slots;
+    // Under the texts, so a crosshair never hides a score.
     BuildCrosshairs(world, t, hud);
+    BuildTopBar(world, t, hud, slots);
+    BuildKillFeed(world, t, hud, slots);
+    BuildControls(world, t, hud, slots);
     // Last, so it lies over the controls while it is shown.
-    BuildChoicePanel(world, t, hud);
+    BuildChoicePanel(world, t, hud, slots);
+    auto* layout = canvas->gameObject().AddComponent<ResponsiveLayout>();
+    layout->table = BattleHudLayout::Build;
+    layout->elements = std::move(slots);
+    layout->rowsFollowWidth = {"count_lines"};
+    layout->Apply();
     return hud;
 }

@@ -1,12 +1,15 @@
 #include "content/MenuScene.h"
 
 #include <array>
+#include <map>
 #include <string>
 
 #include "ads/AdManager.h"
 #include "ads/AdSettings.h"
 #include "battle/Begin.h"
 #include "battle/DataManager.h"
+#include "content/MenuLayout.h"
+#include "content/ResponsiveLayout.h"
 #include "content/UiBuilder.h"
 #include "content/sounds/GameSounds.h"
 #include "platform/core/World.h"
@@ -20,6 +23,7 @@
 namespace {
 
 using UI = UiBuilder;
+using Slots = std::map<std::string, Ref<RectTransform>>;
 using Align = Text::Alignment;
 
 const glm::vec4 kGold{0.96f, 0.72f, 0.2f, 1};
@@ -44,11 +48,12 @@ void BuildServices(World& world, Transform& canvas) {
 
 // A panel in the middle of the screen, hidden until its button opens it; returns its body.
 RectTransform* Panel(World& world, Transform& canvas, const std::string& name, const std::string& heading,
-                     glm::vec2 size) {
+                     glm::vec2 size, Slots& slots) {
     RectTransform* shade = UI::Stretched(world, name, canvas);
     UI::AddImage(shade, "", UI::kShade);
     RectTransform* body =
         UI::Element(world, "Body", shade->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
+    slots[name] = body;
     UI::AddImage(body, "ui_card", UI::kPanel);
     UI::AddText(
         UI::Element(world, "Heading", body->transform(), {0.5f, 1}, {0.5f, 1}, {0, -30}, {size.x - 80, 80}),
@@ -65,29 +70,37 @@ Button* CloseButton(World& world, Begin* begin, RectTransform* body) {
     return close;
 }
 
-void BuildMapPanel(World& world, Transform& canvas, Begin* begin) {
-    RectTransform* body = Panel(world, canvas, "MapPanel", "选择地图", {1500, 640});
+void BuildMapPanel(World& world, Transform& canvas, Begin* begin, Slots& slots) {
+    RectTransform* body = Panel(world, canvas, "MapPanel", "选择地图", {1500, 640}, slots);
     begin->map_panel = &body->transform().parent()->gameObject();
     const std::array<std::pair<const char*, glm::vec4>, 3> maps{{{"草原", {0.3f, 0.6f, 0.25f, 1}},
                                                                  {"沙漠", {0.8f, 0.64f, 0.36f, 1}},
                                                                  {"雪地", {0.78f, 0.85f, 0.92f, 1}}}};
     for (int i = 0; i < 3; ++i) {
-        RectTransform* r = UI::Element(world, std::string("Map") + std::to_string(i), body->transform(),
-                                       {0.5f, 0.5f}, {0.5f, 0.5f}, {-460.0f + 460.0f * i, -40}, {400, 360});
-        Button* map =
-            UI::AddButton(r, "ui_map" + std::to_string(i), maps[static_cast<std::size_t>(i)].second);
-        UI::AddText(UI::Element(world, "Name", r->transform(), {0.5f, 0}, {0.5f, 0}, {0, 16}, {380, 80}),
-                    maps[static_cast<std::size_t>(i)].first, 52, Align::MiddleCenter,
+        const std::string name = "Map" + std::to_string(i);
+        RectTransform* r = UI::Element(world, name, body->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                                       {-460.0f + 460.0f * i, -40}, {400, 340});
+        slots[name] = r;
+        Button* map = UI::AddButton(r, "ui_card", maps[static_cast<std::size_t>(i)].second);
+        // The picture keeps its 16:9 over the map's name.
+        RectTransform* picture =
+            UI::Element(world, "Picture", r->transform(), {0.5f, 1}, {0.5f, 1}, {0, -12}, {376, 212});
+        slots[name + ".picture"] = picture;
+        UI::AddImage(picture, "ui_map" + std::to_string(i), UI::kWhite, false);
+        RectTransform* label =
+            UI::Element(world, "Name", r->transform(), {0.5f, 0}, {0.5f, 0}, {0, 8}, {376, 80});
+        slots[name + ".name"] = label;
+        UI::AddText(label, maps[static_cast<std::size_t>(i)].first, 52, Align::MiddleCenter,
                     {0.08f, 0.08f, 0.1f, 1});
         map->onClick.AddListener(begin, [begin, i] { begin->StartGame(i); });
     }
     CloseButton(world, begin, body);
 }
 
-void BuildPanels(World& world, Transform& canvas, Begin* begin) {
-    BuildMapPanel(world, canvas, begin);
+void BuildPanels(World& world, Transform& canvas, Begin* begin, Slots& slots) {
+    BuildMapPanel(world, canvas, begin, slots);
 
-    RectTransform* info = Panel(world, canvas, "InfoPanel", "游戏说明", {1300, 720});
+    RectTransform* info = Panel(world, canvas, "InfoPanel", "游戏说明", {1300, 720}, slots);
     UI::AddText(
         UI::Element(world, "Rules", info->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -50}, {1140, 520}),
         "左下摇杆：移动\n右半屏拖动：转向与瞄准\n右下按钮：开火（按住连发）\n火炮：滑条调节射击力度\n"
@@ -96,14 +109,14 @@ void BuildPanels(World& world, Transform& canvas, Begin* begin) {
     CloseButton(world, begin, info);
     begin->info_panel = &info->transform().parent()->gameObject();
 
-    RectTransform* user = Panel(world, canvas, "UserPanel", "我的战绩", {1000, 520});
+    RectTransform* user = Panel(world, canvas, "UserPanel", "我的战绩", {1000, 520}, slots);
     begin->maxScore_text = UI::AddText(
         UI::Element(world, "MaxScore", user->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40}, {900, 120}),
         "最高分：0", 64, Align::MiddleCenter, kGold);
     CloseButton(world, begin, user);
     begin->user_panel = &user->transform().parent()->gameObject();
 
-    RectTransform* wait = Panel(world, canvas, "WaitPanel", "多人对战", {1100, 520});
+    RectTransform* wait = Panel(world, canvas, "WaitPanel", "多人对战", {1100, 520}, slots);
     begin->wait_info = UI::AddText(
         UI::Element(world, "WaitInfo", wait->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {1000, 120}),
         "", 56, Align::MiddleCenter, UI::kWhite);
@@ -115,8 +128,9 @@ void BuildPanels(World& world, Transform& canvas, Begin* begin) {
     begin->wait_panel = &wait->transform().parent()->gameObject();
 }
 
-void BuildChoices(World& world, Transform& canvas, Begin* begin) {
+void BuildChoices(World& world, Transform& canvas, Begin* begin, Slots& slots) {
     RectTransform* box = UI::Element(world, "Choices", canvas, {0, 0.5f}, {0, 0.5f}, {60, -40}, {620, 560});
+    slots["Choices"] = box;
     UI::AddImage(box, "ui_card", UI::kPanel);
     UI::AddText(UI::Element(world, "CountLabel", box->transform(), {0, 1}, {0, 1}, {30, -20}, {560, 70}),
                 "车辆数量", 42, Align::MiddleLeft, kGold);
@@ -151,7 +165,7 @@ void BuildChoices(World& world, Transform& canvas, Begin* begin) {
     group->gameObject().AddComponent<ToggleGroupPro>()->OptionsNumber = 3;
 }
 
-void BuildTopRight(World& world, Transform& canvas, Begin* begin) {
+void BuildTopRight(World& world, Transform& canvas, Begin* begin, Slots& slots) {
     struct Corner {
         const char* name;
         const char* caption;
@@ -164,13 +178,16 @@ void BuildTopRight(World& world, Transform& canvas, Begin* begin) {
         const Corner& c = corners[static_cast<std::size_t>(i)];
         RectTransform* r =
             UI::Element(world, c.name, canvas, {1, 1}, {1, 1}, {-40.0f - 190.0f * (i + 1), -170}, {170, 110});
+        slots[c.name] = r;
         UI::AddLabelledButton(world, r, c.caption, 44,
                               i == 2 ? kGold * glm::vec4(0.85f, 0.85f, 0.85f, 1) : kSteel)
             ->onClick.AddListener(begin, c.action);
     }
+    // The two sound buttons take turns in one place.
+    RectTransform* sound = UI::Element(world, "Sound", canvas, {1, 1}, {1, 1}, {-40, -170}, {170, 110});
+    slots["Sound"] = sound;
     for (int i = 0; i < 2; ++i) {
-        RectTransform* r = UI::Element(world, i == 0 ? "SoundOn" : "SoundOff", canvas, {1, 1}, {1, 1},
-                                       {-40, -170}, {170, 110});
+        RectTransform* r = UI::Stretched(world, i == 0 ? "SoundOn" : "SoundOff", sound->transform());
         UI::AddLabelledButton(world, r, i == 0 ? "音效开" : "音效关", 44, i == 0 ? kGreenButton : kGreyButton)
             ->onClick.AddListener(begin, &Begin::SetSound);
         begin->sound_btn[static_cast<std::size_t>(i)] = &r->gameObject();
@@ -188,20 +205,28 @@ void Build(World& world) {
     BuildServices(world, root);
     auto* begin = world.CreateObject("Begin")->AddComponent<Begin>();
 
-    UI::AddText(UI::Element(world, "Title", root, {0.5f, 1}, {0.5f, 1}, {0, -300}, {1200, 160}), "坦克大战",
-                130, Align::MiddleCenter, kGold);
+    Slots slots;
+    RectTransform* title = UI::Element(world, "Title", root, {0.5f, 1}, {0.5f, 1}, {0, -300}, {640, 160});
+    slots["Title"] = title;
+    UI::AddText(title, "坦克大战", 130, Align::MiddleCenter, kGold);
     RectTransform* start =
         UI::Element(world, "Start", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {560, 150});
+    slots["Start"] = start;
     UI::AddLabelledButton(world, start, "开始游戏", 64, kGreenButton)
         ->onClick.AddListener(begin, &Begin::ChooseMap);
     RectTransform* multi =
         UI::Element(world, "Multiplayer", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -200}, {560, 150});
+    slots["Multiplayer"] = multi;
     UI::AddLabelledButton(world, multi, "多人对战", 64, kBlueButton)
         ->onClick.AddListener(begin, &Begin::StartWaitingForPlayer);
 
-    BuildChoices(world, root, begin);
-    BuildTopRight(world, root, begin);
-    BuildPanels(world, root, begin);
+    BuildChoices(world, root, begin, slots);
+    BuildTopRight(world, root, begin, slots);
+    BuildPanels(world, root, begin, slots);
+    auto* layout = canvas->gameObject().AddComponent<ResponsiveLayout>();
+    layout->table = MenuLayout::Build;
+    layout->elements = std::move(slots);
+    layout->Apply();
 }
 
 }  // namespace MenuScene

@@ -1,6 +1,11 @@
 #include "content/ResultScene.h"
 
+#include <map>
+#include <string>
+
 #include "battle/GameOver.h"
+#include "content/ResponsiveLayout.h"
+#include "content/ResultLayout.h"
 #include "content/UiBuilder.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
@@ -19,21 +24,25 @@ void Build(World& world) {
 
     auto* over = world.CreateObject("GameOver")->AddComponent<GameOver>();
     Transform& c = card->transform();
-    over->title = UI::AddText(UI::Element(world, "Title", c, {0.5f, 1}, {0.5f, 1}, {0, -40}, {1000, 220}), "",
-                              180, Align::MiddleCenter, UI::kWhite);
-    over->score =
-        UI::AddText(UI::Element(world, "Score", c, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {1000, 120}), "", 80,
-                    Align::MiddleCenter, UI::kWhite);
+    // Placed by the result screen's layout table (ResultLayout).
+    std::map<std::string, Ref<RectTransform>> slots{{"Card", card}};
+    auto slot = [&](const char* name) {
+        RectTransform* r = UI::Element(world, name, c, {0, 0}, {0, 0}, {0, 0}, {100, 100});
+        slots[name] = r;
+        return r;
+    };
+    over->title = UI::AddText(slot("Title"), "", 180, Align::MiddleCenter, UI::kWhite);
+    over->score = UI::AddText(slot("Score"), "", 80, Align::MiddleCenter, UI::kWhite);
     over->killnum =
-        UI::AddText(UI::Element(world, "KillNum", c, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -90}, {1000, 80}),
-                    "再接再厉！", 48, Align::MiddleCenter, {0.96f, 0.72f, 0.2f, 1});
-
-    RectTransform* home = UI::Element(world, "Home", c, {0.5f, 0}, {0.5f, 0}, {-250, 50}, {440, 140});
-    UI::AddLabelledButton(world, home, "返回主页", 56, {0.35f, 0.37f, 0.4f, 1})
+        UI::AddText(slot("KillNum"), "再接再厉！", 48, Align::MiddleCenter, {0.96f, 0.72f, 0.2f, 1});
+    UI::AddLabelledButton(world, slot("Home"), "返回主页", 56, {0.35f, 0.37f, 0.4f, 1})
         ->onClick.AddListener(over, &GameOver::BackHome);
-    RectTransform* again = UI::Element(world, "Restart", c, {0.5f, 0}, {0.5f, 0}, {250, 50}, {440, 140});
-    UI::AddLabelledButton(world, again, "再来一局", 56, {0.2f, 0.62f, 0.28f, 1})
+    UI::AddLabelledButton(world, slot("Restart"), "再来一局", 56, {0.2f, 0.62f, 0.28f, 1})
         ->onClick.AddListener(over, &GameOver::ReStart);
+    auto* layout = canvas->gameObject().AddComponent<ResponsiveLayout>();
+    layout->table = ResultLayout::Build;
+    layout->elements = std::move(slots);
+    layout->Apply();
 }
 
 }  // namespace ResultScene

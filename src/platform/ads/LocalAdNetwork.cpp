@@ -99,6 +99,7 @@ public:
             std::lock_guard<std::mutex> lock(net_.mutex_);
             net_.banner_.placementId = placementId;
             net_.banner_.size = requested;
+            net_.bannerScreenWidth_ = net_.screenWidth_;
             ++generation_;
         }
         int generation = generation_;
@@ -197,7 +198,17 @@ LocalAdNetwork::Overlay LocalAdNetwork::CurrentOverlay() const {
 
 LocalAdNetwork::BannerView LocalAdNetwork::CurrentBanner() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return banner_;
+    BannerView view = banner_;
+    if (bannerScreenWidth_ > 0 && screenWidth_ > 0 && screenWidth_ != bannerScreenWidth_) {
+        const long long scaled = static_cast<long long>(banner_.size.width) * screenWidth_;
+        view.size.width = static_cast<int>((2 * scaled + bannerScreenWidth_) / (2 * bannerScreenWidth_));
+    }
+    return view;
+}
+
+void LocalAdNetwork::SetScreenWidth(int width) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    screenWidth_ = width;
 }
 
 bool LocalAdNetwork::DrawFailure() {

@@ -49,7 +49,11 @@ public:
     bool initialised() const;
     int initCount() const;
     Overlay CurrentOverlay() const;
+    // The banner as shown now: a banner keeps the share of the screen's width it was requested
+    // at, so after a resize it is as wide, relative to the screen, as when it was loaded.
     BannerView CurrentBanner() const;
+    // The width in pixels of the screen the adverts are shown on; the app reports every change.
+    void SetScreenWidth(int width);
     // The overlay's close control.
     void CloseOverlay();
     // A tap on the advert itself.
@@ -73,6 +77,9 @@ private:
     std::set<std::string> readyInterstitials_, readyRewarded_;
     Overlay overlay_;
     BannerView banner_;
+    int screenWidth_ = 0;
+    // The screen's width when the banner was requested (0: unknown, the size is kept as asked).
+    int bannerScreenWidth_ = 0;
     std::unique_ptr<InterstitialLoader> interstitial_;
     std::unique_ptr<RewardedLoader> rewarded_;
     std::unique_ptr<BannerLoader> bannerAd_;

@@ -8,6 +8,7 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/input/PointerEvent.h"
 #include "platform/input/Touch.h"
+#include "platform/ui/Rect.h"
 
 // Turns queued pointer events into the frame's touch list, once per frame at its start.
 // A finger that goes down and up between two frames is seen as Began in one frame and Ended
@@ -25,6 +26,10 @@ public:
     void SetScreenSize(int width, int height);
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
+    // The part of the screen (pixels, origin bottom-left) that something drawn over the world
+    // hides, such as an advert banner; empty when nothing does.
+    void SetCovered(Rect covered) { covered_ = covered; }
+    Rect covered() const { return covered_; }
     // A window position (origin top-left, y down, in pixel rows) as a screen position.
     glm::vec2 WindowToScreen(glm::vec2 window) const;
 
@@ -47,4 +52,5 @@ private:
     long frame_ = -1;
     int width_ = 1920;
     int height_ = 1080;
+    Rect covered_;
 };

@@ -11,3 +11,8 @@ int Screen::height() {
     InputSystem* input = InputSystem::Current();
     return input ? input->screenHeight() : 1080;
 }
+
+Rect Screen::covered() {
+    InputSystem* input = InputSystem::Current();
+    return input ? input->covered() : Rect{};
+}
