@@ -28,6 +28,15 @@ const glm::vec4 kPanel{0.08f, 0.1f, 0.14f, 0.75f};
 using UI = UiBuilder;
 const glm::vec4 kWhite = UI::kWhite;
 const glm::vec4 kShade = UI::kShade;
+// Every HUD text wears a dark rim: white and team colours stay legible on snow and on sky.
+const glm::vec4 kRim{0.0f, 0.0f, 0.0f, 0.85f};
+
+Text* HudText(RectTransform* r, const std::string& text, int fontSize, Text::Alignment alignment,
+              glm::vec4 color) {
+    Text* label = UI::AddText(r, text, fontSize, alignment, color);
+    label->outline = kRim;
+    return label;
+}
 
 using Slots = std::map<std::string, Ref<RectTransform>>;
 
@@ -49,8 +58,7 @@ void BuildTopBar(World& world, Transform& canvas, BattleHud& hud, Slots& slots) 
     hud.health = UI::AddImage(fill, "ui_bar", kGreen, false);
     hud.health->fillMethod = Image::FillMethod::Horizontal;
 
-    hud.fps =
-        UI::AddText(Slot(world, "fps", canvas, slots), "FPS:0", 28, Text::Alignment::MiddleLeft, kWhite);
+    hud.fps = HudText(Slot(world, "fps", canvas, slots), "FPS:0", 28, Text::Alignment::MiddleLeft, kWhite);
 
     // The two team counts either side of a bar, over a shade that keeps them legible on snow.
     RectTransform* scores = Slot(world, "team_scores", canvas, slots);
@@ -59,7 +67,7 @@ void BuildTopBar(World& world, Transform& canvas, BattleHud& hud, Slots& slots) 
     left->SetAnchors({0, 0}, {0.5f, 1});
     left->sizeDelta = {-24, 0};
     left->anchoredPosition = {-12, 0};
-    hud.team0Score = UI::AddText(left, "0", 64, Text::Alignment::MiddleRight, kGreen);
+    hud.team0Score = HudText(left, "0", 64, Text::Alignment::MiddleRight, kGreen);
     UI::AddImage(UI::Element(world, "team_score_bar", scores->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
                              {8, 56}),
                  "", kWhite, false);
@@ -67,10 +75,10 @@ void BuildTopBar(World& world, Transform& canvas, BattleHud& hud, Slots& slots) 
     right->SetAnchors({0.5f, 0}, {1, 1});
     right->sizeDelta = {-24, 0};
     right->anchoredPosition = {12, 0};
-    hud.team1Score = UI::AddText(right, "0", 64, Text::Alignment::MiddleLeft, kRed);
+    hud.team1Score = HudText(right, "0", 64, Text::Alignment::MiddleLeft, kRed);
 
     hud.score =
-        UI::AddText(Slot(world, "score", canvas, slots), "SCORE:0", 36, Text::Alignment::MiddleLeft, kWhite);
+        HudText(Slot(world, "score", canvas, slots), "SCORE:0", 36, Text::Alignment::MiddleLeft, kWhite);
 }
 
 void BuildKillFeed(World& world, Transform& canvas, BattleHud& hud, Slots& slots) {
@@ -87,7 +95,7 @@ void BuildKillFeed(World& world, Transform& canvas, BattleHud& hud, Slots& slots
         killer->SetAnchors({0, 0}, {0.5f, 1});
         killer->sizeDelta = {-34, 0};
         killer->anchoredPosition = {-9, 0};
-        UI::AddText(killer, "", 28, Text::Alignment::MiddleRight, kWhite);
+        HudText(killer, "", 28, Text::Alignment::MiddleRight, kWhite);
         UI::AddImage(
             UI::Element(world, "kind", row->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {36, 36}),
             icons[kind - 1], kWhite, false);
@@ -95,13 +103,13 @@ void BuildKillFeed(World& world, Transform& canvas, BattleHud& hud, Slots& slots
         victim->SetAnchors({0.5f, 0}, {1, 1});
         victim->sizeDelta = {-34, 0};
         victim->anchoredPosition = {9, 0};
-        UI::AddText(victim, "", 28, Text::Alignment::MiddleLeft, kWhite);
+        HudText(victim, "", 28, Text::Alignment::MiddleLeft, kWhite);
     }
 }
 
 void BuildControls(World& world, Transform& canvas, BattleHud& hud, Slots& slots) {
     RectTransform* stick = Slot(world, "joystick", canvas, slots);
-    UI::AddImage(stick, "ui_joystick", {1, 1, 1, 0.35f});
+    UI::AddImage(stick, "ui_joystick", {1, 1, 1, 0.85f});
     hud.joystick = stick->gameObject().AddComponent<Joystick>();
     RectTransform* knob =
         UI::Element(world, "handle", stick->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {170, 170});

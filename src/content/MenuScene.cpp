@@ -11,8 +11,10 @@
 #include "content/MenuLayout.h"
 #include "content/ResponsiveLayout.h"
 #include "content/UiBuilder.h"
+#include "content/looks/Landscapes.h"
 #include "content/sounds/GameSounds.h"
 #include "platform/core/World.h"
+#include "platform/ui/Backdrop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -86,7 +88,9 @@ void BuildMapPanel(World& world, Transform& canvas, Begin* begin, Slots& slots) 
         RectTransform* picture =
             UI::Element(world, "Picture", r->transform(), {0.5f, 1}, {0.5f, 1}, {0, -12}, {376, 212});
         slots[name + ".picture"] = picture;
-        UI::AddImage(picture, "ui_map" + std::to_string(i), UI::kWhite, false);
+        auto* view = picture->gameObject().AddComponent<Backdrop>();
+        view->raycastTarget = false;
+        Landscapes::Dress(*view, i);
         RectTransform* label =
             UI::Element(world, "Name", r->transform(), {0.5f, 0}, {0.5f, 0}, {0, 8}, {376, 80});
         slots[name + ".name"] = label;
@@ -201,7 +205,9 @@ namespace MenuScene {
 void Build(World& world) {
     RectTransform* canvas = UI::ScreenCanvas(world, "MenuCanvas");
     Transform& root = canvas->transform();
-    UI::AddImage(UI::Stretched(world, "Background", root), "menu_background", UI::kWhite, false);
+    auto* background = UI::Stretched(world, "Background", root)->gameObject().AddComponent<Backdrop>();
+    background->raycastTarget = false;
+    Landscapes::Dress(*background, Landscapes::kMenu);
     BuildServices(world, root);
     auto* begin = world.CreateObject("Begin")->AddComponent<Begin>();
 

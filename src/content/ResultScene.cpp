@@ -7,7 +7,9 @@
 #include "content/ResponsiveLayout.h"
 #include "content/ResultLayout.h"
 #include "content/UiBuilder.h"
+#include "content/looks/Landscapes.h"
 #include "platform/core/World.h"
+#include "platform/ui/Backdrop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 
@@ -18,7 +20,10 @@ void Build(World& world) {
     using Align = Text::Alignment;
     RectTransform* canvas = UI::ScreenCanvas(world, "ResultCanvas");
     Transform& root = canvas->transform();
-    UI::AddImage(UI::Stretched(world, "Background", root), "menu_background", {0.55f, 0.55f, 0.6f, 1}, false);
+    auto* background = UI::Stretched(world, "Background", root)->gameObject().AddComponent<Backdrop>();
+    background->raycastTarget = false;
+    background->color = {0.55f, 0.55f, 0.6f, 1};
+    Landscapes::Dress(*background, Landscapes::kMenu);
     RectTransform* card = UI::Element(world, "Card", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {1100, 720});
     UI::AddImage(card, "ui_card", UI::kPanel);
 

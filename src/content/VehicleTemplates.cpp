@@ -241,6 +241,8 @@ SceneObject* Label(World& world) {
     nameRect->anchoredPosition = {0.0f, 3.6f};
     auto* text = name->AddComponent<Text>();
     text->alignment = Text::Alignment::MiddleCenter;
+    // A dark rim keeps the team colour readable on grass and snow.
+    text->outline = {0.0f, 0.0f, 0.0f, 0.8f};
     SceneObject* frame = world.CreateObject("HpFrame", &root->transform());
     auto* frameRect = frame->AddComponent<RectTransform>();
     frameRect->sizeDelta = {2.0f, 0.25f};

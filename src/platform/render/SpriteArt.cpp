@@ -64,6 +64,14 @@ glm::vec4 White(float alpha) {
     return {1.0f, 1.0f, 1.0f, alpha};
 }
 
+// A white shape (signed distance `d`) inside a dark rim `rim` wide: it takes the image's colour
+// and stays legible over snow and sky alike.
+glm::vec4 Outlined(float d, float edge, float rim) {
+    const float inside = Cover(d, edge);
+    const float v = 0.08f + 0.92f * inside;
+    return {v, v, v, std::max(inside, 0.8f * Cover(d - rim, edge))};
+}
+
 // A panel: a white fill under a lighter rim and a soft shade towards the bottom.
 glm::vec4 Panel(glm::vec2 p, float radius, float edge) {
     const float d = RoundedBox(p, glm::vec2(0.5f), radius);
@@ -71,18 +79,6 @@ glm::vec4 Panel(glm::vec2 p, float radius, float edge) {
     const float rim = Cover(std::abs(d + 0.03f) - 0.015f, edge);
     const float v = std::min(1.0f, shade + 0.25f * rim);
     return {v, v, v, Cover(d, edge)};
-}
-
-// A landscape picture: sky over hills of the map's ground colour.
-glm::vec4 Landscape(glm::vec2 p, glm::vec3 ground, glm::vec3 far, glm::vec3 sky, float roughness) {
-    const float nearHill = 0.38f + 0.08f * std::sin(p.x * 9.0f) + roughness * 0.05f * std::sin(p.x * 31.0f);
-    const float farHill = 0.55f + 0.1f * std::sin(p.x * 5.0f + 1.3f);
-    glm::vec3 c = glm::mix(sky, glm::vec3(1.0f), std::max(0.0f, 0.6f - p.y) * 0.5f);
-    if (p.y < farHill)
-        c = far;
-    if (p.y < nearHill)
-        c = ground * (0.75f + 0.6f * p.y);
-    return {c, 1.0f};
 }
 
 std::map<std::string, SpriteArt::Sprite> Build() {
@@ -122,21 +118,27 @@ std::map<std::string, SpriteArt::Sprite> Build() {
         float ticks = 1.0f;
         for (glm::vec2 dir : {glm::vec2(1, 0), glm::vec2(-1, 0), glm::vec2(0, 1), glm::vec2(0, -1)})
             ticks = std::min(ticks, Segment(p, c + dir * 0.08f, c + dir * 0.3f, 0.022f));
+        // White marks on a dark glassy disc with a light rim: seen on snow and on grass.
         const float mark = Cover(std::min({ring, sight, ticks}), f);
         const float body = Cover(disc, f);
-        const float v = 0.72f + 0.28f * mark + 0.1f * (p.y - 0.5f);
-        return glm::vec4(v, v, v, std::max(body * 0.85f, mark));
+        const float rim = Cover(std::abs(disc + 0.012f) - 0.012f, f);
+        const float v = std::max({0.16f + 0.08f * p.y, mark, rim * 0.9f});
+        return glm::vec4(v, v, v, std::max(body * 0.7f, std::max(mark, rim)));
     })};
     s["ui_joystick"] = {Paint("ui_joystick", 128, 128, [](glm::vec2 p) {
         constexpr float f = 1.5f / 128.0f;
         const float d = Circle(p, glm::vec2(0.5f), 0.47f);
-        const float rim = Cover(std::abs(d + 0.02f) - 0.02f, f);
-        return White(std::max(0.3f * Cover(d, f), rim * 0.9f));
+        // A dark pad inside a white ring edged in black.
+        const float ring = std::abs(d + 0.025f) - 0.018f;
+        const glm::vec4 rim = Outlined(ring, f, 0.012f);
+        const float pad = 0.35f * Cover(d, f);
+        return rim.a >= pad ? rim : glm::vec4(0.08f, 0.08f, 0.08f, pad);
     })};
     s["ui_joystick_handle"] = {Paint("ui_joystick_handle", 64, 64, [](glm::vec2 p) {
         const float d = Circle(p, glm::vec2(0.5f), 0.46f);
         const float light = 0.8f + 0.2f * (1.0f - glm::length(p - glm::vec2(0.4f, 0.62f)));
-        return glm::vec4(glm::vec3(light), Cover(d, e));
+        const glm::vec4 o = Outlined(d + 0.04f, e, 0.04f);
+        return glm::vec4(glm::vec3(o.r > 0.5f ? light : o.r), o.a);
     })};
     s["ui_close"] = {Paint("ui_close", 64, 64, [](glm::vec2 p) {
         const float disc = Circle(p, glm::vec2(0.5f), 0.47f);
@@ -145,50 +147,33 @@ std::map<std::string, SpriteArt::Sprite> Build() {
         const float v = 0.25f + 0.75f * Cover(cross, e);
         return glm::vec4(v, v, v, std::max(0.7f * Cover(disc, e), Cover(cross, e)));
     })};
-    s["menu_background"] = {Paint("menu_background", 256, 144, [](glm::vec2 p) {
-        const glm::vec3 top(0.16f, 0.3f, 0.52f), bottom(0.55f, 0.72f, 0.62f);
-        glm::vec3 c = glm::mix(bottom, top, p.y);
-        const float hills = 0.3f + 0.07f * std::sin(p.x * 7.0f) + 0.04f * std::sin(p.x * 19.0f);
-        if (p.y < hills)
-            c = glm::vec3(0.22f, 0.4f, 0.22f) * (0.7f + p.y);
-        // Faint diagonal stripes give the sky some movement.
-        c += 0.012f * std::sin((p.x + p.y) * 60.0f);
-        return glm::vec4(c, 1.0f);
-    })};
-    s["ui_map0"] = {Paint("ui_map0", 128, 72, [](glm::vec2 p) {
-        return Landscape(p, {0.3f, 0.62f, 0.25f}, {0.35f, 0.5f, 0.4f}, {0.45f, 0.68f, 0.95f}, 1.0f);
-    })};
-    s["ui_map1"] = {Paint("ui_map1", 128, 72, [](glm::vec2 p) {
-        return Landscape(p, {0.88f, 0.72f, 0.42f}, {0.8f, 0.6f, 0.4f}, {0.6f, 0.75f, 0.92f}, 0.2f);
-    })};
-    s["ui_map2"] = {Paint("ui_map2", 128, 72, [](glm::vec2 p) {
-        return Landscape(p, {0.93f, 0.95f, 1.0f}, {0.7f, 0.76f, 0.86f}, {0.55f, 0.65f, 0.85f}, 1.5f);
-    })};
     s["ui_bar_frame"] = {Paint("ui_bar_frame", 64, 64, [](glm::vec2 p) { return Panel(p, 0.45f, e); }),
                          0.45f};
     s["ui_home"] = {Paint("ui_home", 64, 64, [](glm::vec2 p) {
-        const float roof = Triangle(p, {0.14f, 0.52f}, {0.86f, 0.52f}, {0.5f, 0.86f});
-        const float walls = RoundedBox(p - glm::vec2(0.0f, 0.16f), glm::vec2(0.26f, 0.2f), 0.03f);
-        const float door = RoundedBox(p - glm::vec2(0.0f, 0.22f), glm::vec2(0.07f, 0.12f), 0.02f);
-        return White(Cover(std::max(std::min(roof, walls), -door), e));
+        // A pitched roof over the walls, a door to the ground.
+        const float roof = Triangle(p, {0.12f, 0.52f}, {0.88f, 0.52f}, {0.5f, 0.86f});
+        const float walls = RoundedBox(p + glm::vec2(0.0f, 0.16f), glm::vec2(0.26f, 0.2f), 0.03f);
+        const float door = RoundedBox(p + glm::vec2(0.0f, 0.24f), glm::vec2(0.07f, 0.12f), 0.02f);
+        return Outlined(std::max(std::min(roof, walls), -door), e, 0.05f);
     })};
     s["ui_fire_icon"] = {Paint("ui_fire_icon", 64, 64, [](glm::vec2 p) {
-        // A round standing on its case: a pointed head over a body with a rim.
+        // A round standing on its case: a pointed head over a body over a rim.
         const float head = Triangle(p, {0.36f, 0.58f}, {0.64f, 0.58f}, {0.5f, 0.9f});
-        const float body = RoundedBox(p - glm::vec2(0.0f, 0.14f), glm::vec2(0.14f, 0.22f), 0.03f);
-        const float rim = RoundedBox(p - glm::vec2(0.0f, 0.36f), glm::vec2(0.17f, 0.035f), 0.01f);
-        return White(Cover(std::min({head, body, rim}), e));
+        const float body = RoundedBox(p + glm::vec2(0.0f, 0.14f), glm::vec2(0.14f, 0.22f), 0.03f);
+        const float rim = RoundedBox(p + glm::vec2(0.0f, 0.36f), glm::vec2(0.17f, 0.035f), 0.01f);
+        return Outlined(std::min({head, body, rim}), e, 0.05f);
     })};
-    s["ui_crosshair_0"] = {Paint("ui_crosshair_0", 64, 64, [](glm::vec2 p) {
-        return White(
-            Cover(std::min(Sight(p, 0.3f, 0.18f, 0.46f, 0.025f), Circle(p, glm::vec2(0.5f), 0.04f)), e));
+    constexpr float g = 1.5f / 128.0f;
+    s["ui_crosshair_0"] = {Paint("ui_crosshair_0", 128, 128, [](glm::vec2 p) {
+        return Outlined(std::min(Sight(p, 0.3f, 0.18f, 0.44f, 0.02f), Circle(p, glm::vec2(0.5f), 0.035f)), g,
+                        0.025f);
     })};
-    s["ui_crosshair_1"] = {Paint("ui_crosshair_1", 64, 64, [](glm::vec2 p) {
-        return White(Cover(Sight(p, 0.0f, 0.1f, 0.44f, 0.03f), e));
+    s["ui_crosshair_1"] = {Paint("ui_crosshair_1", 128, 128, [](glm::vec2 p) {
+        return Outlined(Sight(p, 0.0f, 0.1f, 0.44f, 0.024f), g, 0.025f);
     })};
-    s["ui_crosshair_2"] = {Paint("ui_crosshair_2", 64, 64, [](glm::vec2 p) {
-        return White(
-            Cover(std::min(Sight(p, 0.2f, 0.06f, 0.32f, 0.025f), Circle(p, glm::vec2(0.5f), 0.03f)), e));
+    s["ui_crosshair_2"] = {Paint("ui_crosshair_2", 128, 128, [](glm::vec2 p) {
+        return Outlined(std::min(Sight(p, 0.2f, 0.06f, 0.32f, 0.02f), Circle(p, glm::vec2(0.5f), 0.03f)), g,
+                        0.025f);
     })};
     s["feed_shell"] = {Paint("feed_shell", 64, 64, [](glm::vec2 p) {
         const float head = Triangle(p, {0.6f, 0.36f}, {0.92f, 0.5f}, {0.6f, 0.64f});
@@ -212,8 +197,8 @@ std::map<std::string, SpriteArt::Sprite> Build() {
     })};
     s["ui_kind_tank"] = {Paint("ui_kind_tank", 128, 128, [](glm::vec2 p) {
         constexpr float f = 1.5f / 128.0f;
-        const float tracks = RoundedBox(p - glm::vec2(0.0f, -0.2f), glm::vec2(0.38f, 0.09f), 0.09f);
-        const float hull = RoundedBox(p - glm::vec2(0.0f, -0.06f), glm::vec2(0.32f, 0.08f), 0.02f);
+        const float tracks = RoundedBox(p + glm::vec2(0.0f, 0.2f), glm::vec2(0.38f, 0.09f), 0.09f);
+        const float hull = RoundedBox(p + glm::vec2(0.0f, 0.06f), glm::vec2(0.32f, 0.08f), 0.02f);
         const float turret = RoundedBox(p - glm::vec2(-0.04f, 0.08f), glm::vec2(0.15f, 0.08f), 0.05f);
         const float barrel = Segment(p, {0.5f, 0.58f}, {0.9f, 0.6f}, 0.03f);
         float wheels = 1.0f;
@@ -235,10 +220,22 @@ std::map<std::string, SpriteArt::Sprite> Build() {
     return s;
 }
 
+const std::map<std::string, SpriteArt::Sprite>& All() {
+    static const std::map<std::string, SpriteArt::Sprite> sprites = Build();
+    return sprites;
+}
+
 }  // namespace
 
+std::vector<std::string> SpriteArt::Names() {
+    std::vector<std::string> names;
+    for (const auto& [name, sprite] : All())
+        names.push_back(name);
+    return names;
+}
+
 const SpriteArt::Sprite& SpriteArt::Get(const std::string& name) {
-    static const std::map<std::string, Sprite> sprites = Build();
+    const std::map<std::string, Sprite>& sprites = All();
     static const Sprite none;
     const auto it = sprites.find(name);
     return it == sprites.end() ? none : it->second;

@@ -2,12 +2,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render/Texture2D.h"
 
 // The interface's sprites, painted in code: rounded panels, bars, rings, the fire button, the
-// joystick, the check mark, the menu background and the map pictures. White shapes take the
-// image's colour; pictures carry their own.
+// joystick, the check mark, the icons and the vehicle pictures. White shapes take the image's
+// colour (icons keep a dark rim, so they read on snow); pictures carry their own.
 class SpriteArt {
 public:
     struct Sprite {
@@ -18,4 +19,6 @@ public:
 
     // The sprite of that name; an empty sprite (no texture) for a name it does not know.
     static const Sprite& Get(const std::string& name);
+    // Every sprite's name.
+    static std::vector<std::string> Names();
 };

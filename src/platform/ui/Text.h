@@ -22,4 +22,7 @@ public:
     std::string text;
     int fontSize = 14;
     Alignment alignment = Alignment::UpperLeft;
+    // A rim drawn round the glyphs in this colour, so the text reads over any ground or sky;
+    // alpha 0 draws none.
+    glm::vec4 outline{0.0f};
 };

@@ -12,6 +12,7 @@
 #include "platform/render/AdOverlayLayout.h"
 #include "platform/render/SpriteArt.h"
 #include "platform/render/gl/GlRenderer.h"
+#include "platform/ui/Backdrop.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -19,8 +20,27 @@
 
 namespace {
 
-// World text is rasterised at this size and scaled to its rectangle.
-constexpr int kWorldTextPixels = 48;
+// World text is rasterised near the size it covers on the screen, picked from these steps so
+// a label moving away is rasterised again only now and then; then scaled to its rectangle.
+constexpr int kWorldTextSteps[] = {10, 12, 14, 16, 18, 20, 24, 28, 32, 40, 48, 56, 64};
+
+// The pixel height a line of `lines` in `r` covers on screen under `transform` (canvas plane to
+// clip space), as one of the raster steps.
+int WorldRaster(const glm::mat4& transform, const Rect& r, int lines, const RenderView& view) {
+    const glm::vec4 a = transform * glm::vec4(r.center().x, r.y, 0.0f, 1.0f);
+    const glm::vec4 b = transform * glm::vec4(r.center().x, r.max().y, 0.0f, 1.0f);
+    if (a.w <= 1e-4f || b.w <= 1e-4f)
+        return kWorldTextSteps[0];
+    const glm::vec2 half(view.width * 0.5f, view.height * 0.5f);
+    const float pixels = glm::length((glm::vec2(b) / b.w - glm::vec2(a) / a.w) * half);
+    // A line's box is about 1.2 times its font size.
+    const float wanted = pixels / static_cast<float>(std::max(lines, 1)) / 1.2f;
+    for (int step : kWorldTextSteps) {
+        if (static_cast<float>(step) >= wanted)
+            return step;
+    }
+    return kWorldTextSteps[std::size(kWorldTextSteps) - 1];
+}
 // A world canvas's sprite borders: units per sprite pixel.
 constexpr float kWorldUnit = 0.01f;
 
@@ -84,11 +104,32 @@ void GlInterface::DrawImage(const Image& image, const Rect& r, float unit, Rende
     }
 }
 
-void GlInterface::DrawText(const Text& text, const Rect& r, int pixelSize) {
+void GlInterface::DrawBackdrop(const Backdrop& backdrop, const Rect& r) {
+    const glm::vec4 tint = backdrop.DrawColor();
+    const glm::vec4 top = backdrop.skyTop * tint, horizon = backdrop.skyHorizon * tint;
+    painter_.Quad({r.min(), {r.max().x, r.y}, r.max(), {r.x, r.max().y}}, {horizon, horizon, top, top});
+    // Columns a few pixels wide: the hills' outline stays smooth at any size.
+    const int columns = std::clamp(static_cast<int>(r.width / 6.0f), 16, 320);
+    for (const Backdrop::Hills& h : backdrop.hills) {
+        const glm::vec4 lit = h.color * tint;
+        for (int i = 0; i < columns; ++i) {
+            const float u0 = static_cast<float>(i) / columns, u1 = static_cast<float>(i + 1) / columns;
+            const float h0 = std::clamp(Backdrop::HeightAt(h, u0), 0.0f, 1.0f);
+            const float h1 = std::clamp(Backdrop::HeightAt(h, u1), 0.0f, 1.0f);
+            // Darker towards the bottom, as if the near slope faced away from the light.
+            auto shade = [&](float v) { return glm::vec4(glm::vec3(lit) * (0.7f + 0.3f * v / 0.6f), lit.a); };
+            const float x0 = r.x + u0 * r.width, x1 = r.x + u1 * r.width;
+            painter_.Quad({{x0, r.y}, {x1, r.y}, {x1, r.y + h1 * r.height}, {x0, r.y + h0 * r.height}},
+                          {shade(0), shade(0), shade(h1), shade(h0)});
+        }
+    }
+}
+
+void GlInterface::DrawText(const Text& text, const Rect& r, int pixelSize, bool fit) {
     const std::vector<std::string> lines = Lines(text.text);
     if (lines.empty())
         return;
-    const int raster = pixelSize > 0 ? pixelSize : kWorldTextPixels;
+    const int raster = std::max(1, pixelSize);
     std::vector<glm::vec2> sizes;
     glm::vec2 block(0.0f);
     for (const std::string& line : lines) {
@@ -100,7 +141,7 @@ void GlInterface::DrawText(const Text& text, const Rect& r, int pixelSize) {
         block.y += s.y;
     }
     float scale = 1.0f;
-    if (pixelSize <= 0 && block.y > 0.0f) {
+    if (fit && block.y > 0.0f) {
         scale = r.height / block.y;
         if (block.x * scale > r.width && block.x > 0.0f)
             scale = r.width / block.x;
@@ -115,7 +156,7 @@ void GlInterface::DrawText(const Text& text, const Rect& r, int pixelSize) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         top -= sizes[i].y * scale;
         if (!lines[i].empty())
-            painter_.Text(lines[i], {x, top}, raster, text.DrawColor(), align, scale);
+            painter_.Text(lines[i], {x, top}, raster, text.DrawColor(), align, scale, text.outline);
     }
 }
 
@@ -134,16 +175,20 @@ void GlInterface::DrawWorldCanvases(World& world, const RenderView& view, Render
         }
         // A world canvas is read from the side its forward axis points to (labels turn it to the
         // camera), where its +x runs to the viewer's left: mirror x so its text reads left to right.
-        painter_.SetTransform(view.projection * view.view * canvas->transform().localToWorldMatrix() *
-                              glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f)));
+        const glm::mat4 transform = view.projection * view.view * canvas->transform().localToWorldMatrix() *
+                                    glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f));
+        painter_.SetTransform(transform);
         for (Graphic* g : canvas->GraphicsInDrawOrder()) {
             const RectTransform* rt = g->rectTransform();
             if (!rt)
                 continue;
             if (const auto* image = dynamic_cast<const Image*>(g))
                 DrawImage(*image, rt->CanvasRect(), kWorldUnit, stats);
-            else if (const auto* text = dynamic_cast<const Text*>(g))
-                DrawText(*text, rt->CanvasRect(), 0);
+            else if (const auto* text = dynamic_cast<const Text*>(g)) {
+                const Rect r = rt->CanvasRect();
+                DrawText(*text, r,
+                         WorldRaster(transform, r, static_cast<int>(Lines(text->text).size()), view), true);
+            }
         }
     }
     if (begun) {
@@ -163,6 +208,8 @@ void GlInterface::DrawScreen(World& world, int width, int height, RenderStats& s
                 continue;
             if (const auto* image = dynamic_cast<const Image*>(g)) {
                 DrawImage(*image, rt->ScreenRect(), scale, stats);
+            } else if (const auto* backdrop = dynamic_cast<const Backdrop*>(g)) {
+                DrawBackdrop(*backdrop, rt->ScreenRect());
             } else if (const auto* text = dynamic_cast<const Text*>(g)) {
                 const int pixels = std::max(1, static_cast<int>(std::lround(text->fontSize * scale)));
                 DrawText(*text, rt->ScreenRect(), pixels);
@@ -185,9 +232,14 @@ void GlInterface::DrawAds(int width, int height, RenderStats& stats) {
         painter_.Rect(strip.min(), strip.size(), {0.1f, 0.11f, 0.16f, 0.94f});
         painter_.Rect(strip.min(), {strip.width, std::max(2.0f, strip.height * 0.05f)},
                       {0.98f, 0.62f, 0.2f, 1.0f});
-        const int text = std::max(10, static_cast<int>(strip.height * 0.42f));
-        painter_.Text("广告 · 精品游戏推荐", {strip.center().x, strip.center().y - text * 0.6f}, text,
-                      {1, 1, 1, 1}, GlPainter2D::Align::Center);
+        static const std::string kCaption = "广告 · 精品游戏推荐";
+        int text = std::max(10, static_cast<int>(strip.height * 0.42f));
+        // A narrow banner (a phone held upright) takes a smaller caption rather than spill over.
+        const float wide = painter_.MeasureText(kCaption, text).x;
+        if (wide > strip.width * 0.9f && wide > 0.0f)
+            text = std::max(8, static_cast<int>(text * strip.width * 0.9f / wide));
+        painter_.Text(kCaption, {strip.center().x, strip.center().y - text * 0.6f}, text, {1, 1, 1, 1},
+                      GlPainter2D::Align::Center);
     }
     const LocalAdNetwork::Overlay overlay = ads->CurrentOverlay();
     if (overlay.kind == LocalAdNetwork::OverlayKind::None)

@@ -12,6 +12,7 @@
 #include "platform/render/gl/GlTextureCache.h"
 #include "platform/ui/Rect.h"
 
+class Backdrop;
 class Canvas;
 class GlRenderer;
 class Image;
@@ -39,8 +40,9 @@ public:
 private:
     // `unit`: target units per sprite pixel, which sizes the sprites' kept borders.
     void DrawImage(const Image& image, const Rect& r, float unit, RenderStats& stats);
-    // `pixelSize` 0: the text fills its rectangle's height (world canvases).
-    void DrawText(const Text& text, const Rect& r, int pixelSize);
+    void DrawBackdrop(const Backdrop& backdrop, const Rect& r);
+    // Rasterised at `pixelSize`; with `fit` scaled to fill its rectangle's height (world canvases).
+    void DrawText(const Text& text, const Rect& r, int pixelSize, bool fit = false);
     void DrawAds(int width, int height, RenderStats& stats);
     GLuint SpriteTexture(const std::string& name, RenderStats& stats, float* border);
 

@@ -94,6 +94,15 @@ void GlPainter2D::Image(glm::vec2 min, glm::vec2 size, GLuint texture, glm::vec2
     Triangle(a, c, d);
 }
 
+void GlPainter2D::Quad(const glm::vec2 (&corners)[4], const glm::vec4 (&colors)[4]) {
+    Use(white_);
+    Vertex v[4];
+    for (int i = 0; i < 4; ++i)
+        v[i] = {corners[i], {0.5f, 0.5f}, colors[i]};
+    Triangle(v[0], v[1], v[2]);
+    Triangle(v[0], v[2], v[3]);
+}
+
 void GlPainter2D::Rect(glm::vec2 min, glm::vec2 size, const glm::vec4& color) {
     Image(min, size, white_, {0, 0}, {1, 1}, color);
 }
@@ -150,7 +159,7 @@ void GlPainter2D::SlicedImage(glm::vec2 min, glm::vec2 size, GLuint texture, flo
 }
 
 glm::vec2 GlPainter2D::Text(const std::string& utf8, glm::vec2 at, int pixelSize, const glm::vec4& color,
-                            Align align, float scale) {
+                            Align align, float scale, const glm::vec4& outline) {
     const GlTextCache::Entry* e = text_.Get(utf8, pixelSize, frame_, *stats_);
     if (!e)
         return glm::vec2(0.0f);
@@ -164,6 +173,17 @@ glm::vec2 GlPainter2D::Text(const std::string& utf8, glm::vec2 at, int pixelSize
     if (scale == 1.0f)
         min = glm::floor(min);
     // The text texture's first row is its top.
+    if (outline.a > 0.0f) {
+        // Eight copies a little out from the glyphs make the rim, all in the text's one batch.
+        const float reach = std::max(1.0f, std::round(pixelSize / 16.0f)) * scale;
+        const glm::vec4 rim(glm::vec3(outline), outline.a * color.a);
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (dx != 0 || dy != 0)
+                    Image(min + glm::vec2(dx, dy) * reach, size, e->texture, {0, 1}, {1, 0}, rim);
+            }
+        }
+    }
     Image(min, size, e->texture, {0, 1}, {1, 0}, color);
     return size;
 }

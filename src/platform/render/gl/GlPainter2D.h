@@ -36,15 +36,17 @@ public:
     // side, the rest stretched (nine-slice); rounded panels keep their corners at any size.
     void SlicedImage(glm::vec2 min, glm::vec2 size, GLuint texture, float uvBorder, float border,
                      const glm::vec4& color);
+    // A four-cornered shape in plain colours, corners counter-clockwise, colours blended between.
+    void Quad(const glm::vec2 (&corners)[4], const glm::vec4 (&colors)[4]);
     // The part of the rectangle swept from 12 o'clock through `fill` (0 … 1) of a turn,
     // clockwise or not, showing `texture` over the rectangle (plain colour when 0).
     void RadialFill(glm::vec2 min, glm::vec2 size, float fill, const glm::vec4& color, GLuint texture = 0,
                     bool clockwise = true);
     // Text whose baseline box starts at `at` (bottom of the line), aligned about `at.x`.
-    // Rasterised at `pixelSize`, drawn `scale` times as large. Returns the drawn size (zero
-    // when nothing could be drawn).
+    // Rasterised at `pixelSize`, drawn `scale` times as large, inside a rim of `outline` (none
+    // when its alpha is 0). Returns the drawn size (zero when nothing could be drawn).
     glm::vec2 Text(const std::string& utf8, glm::vec2 at, int pixelSize, const glm::vec4& color,
-                   Align align = Align::Left, float scale = 1.0f);
+                   Align align = Align::Left, float scale = 1.0f, const glm::vec4& outline = glm::vec4(0.0f));
     glm::vec2 MeasureText(const std::string& utf8, int pixelSize);
     void End();
 

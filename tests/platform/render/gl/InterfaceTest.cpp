@@ -99,8 +99,12 @@ TEST_F(InterfaceTest, ImagesAndTextLandWhereTheirRectanglesSayAtEverySize) {
         EXPECT_TRUE(Near(At(image, barRect.center()), {1, 0, 0, 1}));
         EXPECT_TRUE(Near(At(image, barRect.max() + glm::vec2(3, 3)), {0, 0, 0, 1}));
         EXPECT_TRUE(Near(At(image, barRect.min() - glm::vec2(3, 3)), {0, 0, 0, 1}));
-        // The fire button's sprite is round: its middle is green, its corners are not.
-        EXPECT_GT(At(image, fireRect.center()).g, 0.5f);
+        // The fire button's sprite is round: its white marks show green, its corners stay dark.
+        int green = 0;
+        for (int y = static_cast<int>(fireRect.y); y < static_cast<int>(fireRect.max().y); ++y)
+            for (int x = static_cast<int>(fireRect.x); x < static_cast<int>(fireRect.max().x); ++x)
+                green += image.GetPixel(x, y).g > 0.5f ? 1 : 0;
+        EXPECT_GT(green, static_cast<int>(fireRect.width * fireRect.height * 0.08f));
         EXPECT_TRUE(Near(At(image, fireRect.min() + glm::vec2(1, 1)), {0, 0, 0, 1}));
         // Text shows inside its rectangle and nowhere else around it.
         EXPECT_GT(BrightPixels(image, scoreRect), 20);
