@@ -69,7 +69,7 @@ glm::vec4 White(float alpha) {
 glm::vec4 Outlined(float d, float edge, float rim) {
     const float inside = Cover(d, edge);
     const float v = 0.08f + 0.92f * inside;
-    return {v, v, v, std::max(inside, 0.8f * Cover(d - rim, edge))};
+    return {v, v, v, std::max(inside, 0.85f * Cover(d - rim, edge))};
 }
 
 // A panel: a white fill under a lighter rim and a soft shade towards the bottom.
@@ -166,14 +166,14 @@ std::map<std::string, SpriteArt::Sprite> Build() {
     constexpr float g = 1.5f / 128.0f;
     s["ui_crosshair_0"] = {Paint("ui_crosshair_0", 128, 128, [](glm::vec2 p) {
         return Outlined(std::min(Sight(p, 0.3f, 0.18f, 0.44f, 0.02f), Circle(p, glm::vec2(0.5f), 0.035f)), g,
-                        0.025f);
+                        0.055f);
     })};
     s["ui_crosshair_1"] = {Paint("ui_crosshair_1", 128, 128, [](glm::vec2 p) {
-        return Outlined(Sight(p, 0.0f, 0.1f, 0.44f, 0.024f), g, 0.025f);
+        return Outlined(Sight(p, 0.0f, 0.1f, 0.44f, 0.024f), g, 0.055f);
     })};
     s["ui_crosshair_2"] = {Paint("ui_crosshair_2", 128, 128, [](glm::vec2 p) {
         return Outlined(std::min(Sight(p, 0.2f, 0.06f, 0.32f, 0.02f), Circle(p, glm::vec2(0.5f), 0.03f)), g,
-                        0.025f);
+                        0.055f);
     })};
     s["feed_shell"] = {Paint("feed_shell", 64, 64, [](glm::vec2 p) {
         const float head = Triangle(p, {0.6f, 0.36f}, {0.92f, 0.5f}, {0.6f, 0.64f});
