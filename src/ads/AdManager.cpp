@@ -59,6 +59,12 @@ void AdManager::Update() {
 }
 
 void AdManager::OnDestroy() {
+    // A copy made by a later menu dies at once, but its status label is the one now on screen:
+    // the surviving manager mirrors its events there from now on.
+    if (instance && instance.Get() != this && a) {
+        instance->a = a;
+        instance->ShowLastStatus();
+    }
     if (!link_)
         return;
     std::lock_guard<std::mutex> lock(link_->mutex);
@@ -154,8 +160,15 @@ void AdManager::ApplyQueuedStatus() {
         std::lock_guard<std::mutex> lock(statusMutex_);
         queued.swap(queuedStatus_);
     }
+    if (!queued.empty())
+        lastStatus_ = queued.back();
     if (!queued.empty() && a)
-        a->text = queued.back();
+        a->text = lastStatus_;
+}
+
+void AdManager::ShowLastStatus() {
+    if (a && !lastStatus_.empty())
+        a->text = lastStatus_;
 }
 
 void AdManager::Report(const std::string& line, bool show) {

@@ -62,6 +62,7 @@ private:
     void Report(const std::string& line, bool showOnLabel);
     void SetStatus(std::string text);
     void ApplyQueuedStatus();
+    void ShowLastStatus();
 
     // Shared with the subscriptions, which outlive this object inside the SDK: they reach the
     // manager only while it is alive, under the link's lock.
@@ -75,4 +76,6 @@ private:
     std::shared_ptr<Link> link_;
     std::mutex statusMutex_;
     std::vector<std::string> queuedStatus_;
+    // The status the label shows, for a label handed over by a later menu (main thread only).
+    std::string lastStatus_;
 };

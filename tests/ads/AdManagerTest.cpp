@@ -163,30 +163,80 @@ TEST_F(AdManagerTest, HandlersLogAndMirrorOnTheLabelFromAnotherThread) {
     EXPECT_EQ(label->text, std::string(100, 'y'));
 }
 
+// Every one of the 24 subscriptions: the right handler on each event, its log text, and whether
+// it mirrors on the label.
 TEST_F(AdManagerTest, HandlerTextsAndLabelRules) {
     world.LoadSceneNow(0);
     world.Step(0.01f);
+    const std::string same = "=";  // the label shows the log line
+    auto& i = sdk.interstitial;
+    auto& r = sdk.rewarded;
+    auto& b = sdk.banner;
     struct Case {
         AdEventSource* source;
         std::string log;
         std::string label;  // empty: the label stays as it was
     } cases[] = {
-        {&sdk.interstitial.onShow, "Developer callback onInterstitialAdShow :q",
-         "Developer callback onInterstitialAdShow :q"},
-        {&sdk.interstitial.onVideoFail, "Developer callback onInterstitialAdFailedToPlayVideo :q",
+        {&i.onLoad, "Developer callback onInterstitialAdLoad :q", same},
+        {&i.onLoadFail, "Developer callback onInterstitialAdLoadFail :q", "boom"},
+        {&i.onShow, "Developer callback onInterstitialAdShow :q", same},
+        {&i.onClick, "Developer callback onInterstitialAdClick :q", same},
+        {&i.onClose, "Developer callback onInterstitialAdClose :q", same},
+        {&i.onShowFail, "Developer callback onInterstitialAdFailedToShow :q", same},
+        {&i.onVideoStart, "Developer callback onInterstitialAdStartPlayingVideo :q", same},
+        {&i.onVideoEnd, "Developer callback onInterstitialAdEndPlayingVideo :q", same},
+        {&i.onVideoFail, "Developer callback onInterstitialAdFailedToPlayVideo :q",
          "eveloper callback onInterstitialAdFailedToPlayVideo :q"},
-        {&sdk.rewarded.onReward, "Developer onReward------->q", ""},
-        {&sdk.banner.onAutoRefreshFail, "Developer callback onAdAutoRefreshFail : q", ""},
-        {&sdk.rewarded.onVideoFail, "boom", ""},
+        {&r.onLoad, "Developer callback onInterstitialAdLoad :q", same},
+        {&r.onLoadFail, "Developer callback onInterstitialAdLoadFail :q", "boom"},
+        {&r.onVideoStart, "Developer onAdVideoStartEvent------->q", ""},
+        {&r.onVideoEnd, "Developer onAdVideoEndEvent------->q", ""},
+        {&r.onVideoFail, "boom", ""},
+        {&r.onClick, "Developer callback onInterstitialAdClick :q", same},
+        {&r.onReward, "Developer onReward------->q", ""},
+        {&r.onClose, "Developer onAdVideoClosedEvent------->q", ""},
+        {&b.onLoad, "Developer callback onInterstitialAdLoad :q", same},
+        {&b.onLoadFail, "Developer callback onInterstitialAdLoadFail :q", "boom"},
+        {&b.onImpress, "Developer callback onAdImpress :q", ""},
+        {&b.onAutoRefresh, "Developer callback onAdAutoRefresh :q", ""},
+        {&b.onAutoRefreshFail, "Developer callback onAdAutoRefreshFail : q", ""},
+        {&b.onClick, "Developer callback onInterstitialAdClick :q", same},
+        {&b.onClose, "Developer callback onAdCloseButtonTapped :q", ""},
     };
+    ASSERT_EQ(std::size(cases), 24u);
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.log);
+        EXPECT_EQ(c.source->subscriberCount(), 1u);
         label->text = "before";
         Log::Clear();
         c.source->Emit(nullptr, {"q", "boom"});
         world.Step(0.01f);
-        ASSERT_EQ(Log::Lines().size(), 1u) << c.log;
+        ASSERT_EQ(Log::Lines().size(), 1u);
         EXPECT_EQ(Log::Lines()[0], c.log);
-        EXPECT_EQ(label->text, c.label.empty() ? "before" : c.label) << c.log;
+        EXPECT_EQ(label->text, c.label.empty() ? "before" : c.label == same ? c.log : c.label);
+    }
+}
+
+// After a return to the menu the label on screen is the new menu's: events show there.
+TEST_F(AdManagerTest, EveryMenuBuiltMirrorsTheEvents) {
+    world.LoadSceneNow(0);
+    world.Step(0.01f);
+    std::string shown = "b";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Text* before = label.Get();
+        for (int scene : {1, 0}) {
+            world.LoadScene(scene);
+            world.Step(0.01f);
+            world.Step(0.01f);
+        }
+        ASSERT_NE(label.Get(), nullptr);
+        ASSERT_NE(label.Get(), before);
+        EXPECT_EQ(label->text, shown);  // the status so far, on the new label
+        sdk.banner.onClick.Emit(nullptr, {"p" + std::to_string(round), {}});
+        world.Step(0.01f);
+        shown = "Developer callback onInterstitialAdClick :p" + std::to_string(round);
+        EXPECT_EQ(label->text, shown);
     }
 }
 
