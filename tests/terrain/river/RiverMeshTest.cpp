@@ -3,6 +3,7 @@
 #include "RiverFixture.h"
 #include "platform/core/Log.h"
 #include "platform/debug/DebugDraw.h"
+#include "platform/noise/PerlinNoise.h"
 #include "platform/physics/MeshCollider.h"
 #include "terrain/PathHelper.h"
 
@@ -177,6 +178,37 @@ TEST_F(RiverStrip, NoiseWidensWithinItsRange) {
         largest = std::max(largest, half);
     }
     EXPECT_GT(largest - smallest, 0.1f);  // the width varies along the river
+}
+
+// The noise is read at (x × radio.x, z × radio.y) of each sample: on a diagonal path with
+// different factors, swapping the axes (or the factors) gives other widths.
+TEST_F(RiverStrip, NoiseIsSampledAtTheSamplesXAndZ) {
+    river->maxRiverWidth = 4.0f;
+    river->riverRandomWidthWholeLengthScale = 5.0f;
+    river->riverRandomRadio = glm::vec2(0.23f, 0.71f);
+    river->riverWidthWholeLengthCurve = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 1.0f);
+    river->riverExpandWidth = 0.0f;
+    river->repeatLength = 1.0f;
+    river->amountRadio = 6;
+    const std::vector<glm::vec3> controls = {{1, 0, 2}, {9, 0, 5}, {12, 0, 14}};
+    SetPath(controls);
+    river->CreateRiverMesh();
+
+    std::vector<glm::vec3> samples;
+    PathHelper::GetWayPoints(controls, 6, samples);
+    const std::vector<glm::vec3> v = WorldVertices();
+    ASSERT_EQ(v.size(), 2 * samples.size());
+    float swappedDifference = 0.0f;
+    for (std::size_t i = 0; i + 1 < samples.size(); ++i) {
+        SCOPED_TRACE(i);
+        const glm::vec3& w = samples[i];
+        auto halfWidth = [&](float noise) { return 4.0f * (5.0f * noise + 1.0f) * 0.5f; };
+        const float expected = halfWidth(PerlinNoise::Sample(w.x * 0.23f, w.z * 0.71f));
+        EXPECT_NEAR(0.5f * glm::distance(v[2 * i], v[2 * i + 1]), expected, 1e-3f);
+        swappedDifference = std::max(
+            swappedDifference, std::abs(expected - halfWidth(PerlinNoise::Sample(w.z * 0.23f, w.x * 0.71f))));
+    }
+    EXPECT_GT(swappedDifference, 0.5f);  // the case tells the axes apart
 }
 
 TEST_F(RiverStrip, TextureRepeatsAlongTheSampledLength) {

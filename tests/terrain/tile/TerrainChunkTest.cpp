@@ -18,6 +18,8 @@
 #include "platform/terrain/Terrain.h"
 #include "platform/terrain/TerrainData.h"
 #include "terrain/NoiseProvider.h"
+
+#include <libnoise/noisegen.h>
 #include "terrain/TerrainUtil.h"
 
 namespace {
@@ -86,6 +88,32 @@ TEST_F(TileScene, BuildsATwoHundredUnitTileOfNoiseHeights) {
             hi = std::max(hi, v);
         }
         EXPECT_GT(hi - lo, 0.1f) << "a landscape, not a plain; seed " << seed;
+    }
+}
+
+// The provider against the noise's own definition, summed here octave by octave from the
+// single-octave gradient noise: six octaves, frequency ×2 and amplitude ×0.5 from one to the
+// next, seed + k for octave k, the cubic S-curve between lattice points.
+TEST(NoiseProviderTest, MatchesTheSixOctaveSumOfItsDefinition) {
+    auto expected = [](int seed, double x, double z) {
+        double sum = 0.0, amplitude = 1.0, frequency = 1.0;
+        for (int k = 0; k < 6; ++k) {
+            sum += amplitude * noise::GradientCoherentNoise3D(x * frequency, 0.0, z * frequency, seed + k,
+                                                              noise::QUALITY_STD);
+            amplitude *= 0.5;
+            frequency *= 2.0;
+        }
+        return sum * 0.5 + 0.5;
+    };
+    for (int seed : {0, 7, 1712345678}) {
+        const NoiseProvider provider(seed);
+        for (double x : {0.13, 0.37, 0.5, 0.81, 1.6}) {
+            for (double z : {0.07, 0.44, 0.93, 2.2}) {
+                EXPECT_NEAR(provider.GetValue(static_cast<float>(x), static_cast<float>(z)),
+                            expected(seed, static_cast<float>(x), static_cast<float>(z)), 1e-6)
+                    << "seed " << seed << " at " << x << ", " << z;
+            }
+        }
     }
 }
 
