@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets the machine up, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer
 # and runs the whole test suite; window tests get a virtual display when there is none.
+# With TB_FUZZ_SECONDS set (CI sets 30), each fuzz target then runs that long (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -8,9 +9,14 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTB_SANITIZE=ON -DTB_BENCH=OF
 cmake --build build-test -j"$(nproc)"
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
-cd build-test
-if [ -z "${DISPLAY:-}" ]; then
-  export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-x11}"
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j"$(nproc)"
+(
+  cd build-test
+  if [ -z "${DISPLAY:-}" ]; then
+    export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-x11}"
+    exec xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j"$(nproc)"
+  fi
+  exec ctest --output-on-failure -j"$(nproc)"
+)
+if [ -n "${TB_FUZZ_SECONDS:-}" ]; then
+  scripts/fuzz.sh "$TB_FUZZ_SECONDS"
 fi
-exec ctest --output-on-failure -j"$(nproc)"

@@ -113,6 +113,12 @@ std::shared_ptr<Texture2D> Texture2D::Load(const std::string& path, std::string*
 
 namespace {
 
+// stb does not always leave a reason (or leaves an empty one) when it fails.
+std::string FailureReason() {
+    const char* why = stbi_failure_reason();
+    return why && *why ? why : "unreadable image";
+}
+
 // Files store the top row first; textures count rows from the bottom.
 template <class T>
 std::vector<T> FlipRows(const T* data, int w, int h) {
@@ -136,7 +142,7 @@ std::shared_ptr<Texture2D> Texture2D::Decode(const std::string& bytes, std::stri
     int w = 0, h = 0, channels = 0;
     if (!PeekSize(bytes, w, h)) {
         if (error)
-            *error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable image";
+            *error = FailureReason();
         return nullptr;
     }
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
@@ -155,7 +161,7 @@ std::shared_ptr<Texture2D> Texture2D::Decode(const std::string& bytes, std::stri
         return texture;
     }
     if (error)
-        *error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable image";
+        *error = FailureReason();
     return nullptr;
 }
 
