@@ -224,14 +224,14 @@ TEST_F(AdManagerTest, EveryMenuBuiltMirrorsTheEvents) {
     std::string shown = "b";
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        Text* before = label.Get();
+        const Ref<Text> before = label;
         for (int scene : {1, 0}) {
             world.LoadScene(scene);
             world.Step(0.01f);
             world.Step(0.01f);
         }
-        ASSERT_NE(label.Get(), nullptr);
-        ASSERT_NE(label.Get(), before);
+        ASSERT_TRUE(label);
+        ASSERT_FALSE(before);  // the first menu's label went with its scene
         EXPECT_EQ(label->text, shown);  // the status so far, on the new label
         sdk.banner.onClick.Emit(nullptr, {"p" + std::to_string(round), {}});
         world.Step(0.01f);
