@@ -6,7 +6,9 @@
 #include "battle/DataManager.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/ui/Toggle.h"
 #include "widgets/AudioManager.h"
+#include "widgets/ToggleGroupPro.h"
 
 namespace {
 constexpr int kBattleScene = 1;
@@ -30,6 +32,7 @@ void Show(const Ref<SceneObject>& object, bool shown) {
 
 void Begin::Start() {
     GetSound();
+    ShowChoices();
 }
 
 void Begin::ChooseMap() {
@@ -53,17 +56,19 @@ void Begin::MultiplayerStartGame() {
 void Begin::ChangePlayerNum(int playerNum) {
     Play("switch");
     DataManager::instance->playerNum = playerNum;
+    ShowChoices();
 }
 
 void Begin::ChangeRobotCanTypes(int type) {
     Play("switch");
     std::vector<int>& kinds = DataManager::instance->robotCanTypes;
     auto it = std::find(kinds.begin(), kinds.end(), type);
-    if (it != kinds.end()) {
-        kinds.erase(it);
-    } else {
+    if (it == kinds.end()) {
         kinds.push_back(type);
+    } else if (kinds.size() > 1) {
+        kinds.erase(it);
     }
+    ShowChoices();
 }
 
 void Begin::OpenInfo() {
@@ -108,6 +113,22 @@ void Begin::GetSound() {
     bool on = !AudioManager::instance || AudioManager::instance->GetHaveSound();
     Show(sound_btn[0], on);
     Show(sound_btn[1], !on);
+}
+
+void Begin::ShowChoices() {
+    const DataManager& data = *DataManager::instance;
+    for (const auto& [count, mark] : playerNum_marks)
+        Show(mark, count == data.playerNum);
+    for (std::size_t map = 0; map < map_marks.size(); ++map)
+        Show(map_marks[map], static_cast<int>(map) == data.mapNum);
+    const std::vector<int>& kinds = data.robotCanTypes;
+    for (std::size_t kind = 0; kind < kind_toggles.size(); ++kind) {
+        if (kind_toggles[kind])
+            kind_toggles[kind]->SetIsOnWithoutNotify(
+                std::find(kinds.begin(), kinds.end(), static_cast<int>(kind)) != kinds.end());
+    }
+    if (kind_group)
+        kind_group->OnTogglesValueChanged(true);
 }
 
 Routine Begin::WaitingForPlayer() {

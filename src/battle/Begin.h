@@ -2,12 +2,16 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Text.h"
 
 class SceneObject;
+class Toggle;
+class ToggleGroupPro;
 
 // The menu: map choice and start, vehicle count and robot kinds, info and user panels,
 // the sound switch, the coin button, and a simulated matchmaking sequence.
@@ -20,11 +24,18 @@ public:
     Ref<SceneObject> map_panel;
     Ref<Text> wait_info;
     Ref<Text> maxScore_text;
+    // The choice controls, which show the stored settings whenever the menu is built: a mark
+    // shown for the chosen vehicle count and for the chosen map, and a toggle per robot kind.
+    std::vector<std::pair<int, Ref<SceneObject>>> playerNum_marks;
+    std::vector<Ref<SceneObject>> map_marks;
+    std::vector<Ref<Toggle>> kind_toggles;
+    Ref<ToggleGroupPro> kind_group;
 
     void ChooseMap();
     void StartGame(int mapNum);
     void MultiplayerStartGame();
     void ChangePlayerNum(int playerNum);
+    // The last kind left stays: a battle without enemies would never end.
     void ChangeRobotCanTypes(int type);
     void OpenInfo();
     void OpenUser();
@@ -39,5 +50,6 @@ public:
 
 private:
     void GetSound();
+    void ShowChoices();
     Routine WaitingForPlayer();
 };

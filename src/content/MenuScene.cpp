@@ -48,6 +48,16 @@ void BuildServices(World& world, Transform& canvas) {
     ads->mPlacementId_native_all = settings.bannerPlacement;
 }
 
+// A gold rim around the element at `position` of `size` (the element is made after it, over it),
+// shown for the stored choice.
+SceneObject* Mark(World& world, RectTransform& parent, const std::string& name, glm::vec2 position,
+                  glm::vec2 size) {
+    RectTransform* rim = UI::Element(world, name, parent.transform(), {0, 1}, {0, 1},
+                                     position - glm::vec2(10, -10), size + glm::vec2(20, 20));
+    UI::AddImage(rim, "ui_card", kGold, false);
+    return &rim->gameObject();
+}
+
 // A panel in the middle of the screen, hidden until its button opens it; returns its body.
 RectTransform* Panel(World& world, Transform& canvas, const std::string& name, const std::string& heading,
                      glm::vec2 size, Slots& slots) {
@@ -97,6 +107,10 @@ void BuildMapPanel(World& world, Transform& canvas, Begin* begin, Slots& slots) 
         UI::AddText(label, maps[static_cast<std::size_t>(i)].first, 52, Align::MiddleCenter,
                     {0.08f, 0.08f, 0.1f, 1});
         map->onClick.AddListener(begin, [begin, i] { begin->StartGame(i); });
+        RectTransform* check =
+            UI::Element(world, "Chosen", r->transform(), {1, 1}, {1, 1}, {-14, -14}, {72, 72});
+        UI::AddImage(check, "ui_check", kGold, false);
+        begin->map_marks.emplace_back(&check->gameObject());
     }
     CloseButton(world, begin, body);
 }
@@ -141,8 +155,11 @@ void BuildChoices(World& world, Transform& canvas, Begin* begin, Slots& slots) {
     const std::array<int, 3> counts{6, 10, 20};
     for (int i = 0; i < 3; ++i) {
         int n = counts[static_cast<std::size_t>(i)];
-        RectTransform* r = UI::Element(world, "Count" + std::to_string(n), box->transform(), {0, 1}, {0, 1},
-                                       {30.0f + 190.0f * i, -100}, {170, 110});
+        const glm::vec2 at{30.0f + 190.0f * i, -100};
+        begin->playerNum_marks.emplace_back(
+            n, Mark(world, *box, "CountMark" + std::to_string(n), at, {170, 110}));
+        RectTransform* r =
+            UI::Element(world, "Count" + std::to_string(n), box->transform(), {0, 1}, {0, 1}, at, {170, 110});
         UI::AddLabelledButton(world, r, std::to_string(n), 48, kSteel)
             ->onClick.AddListener(begin, [begin, n] { begin->ChangePlayerNum(n); });
     }
@@ -165,8 +182,12 @@ void BuildChoices(World& world, Transform& canvas, Begin* begin, Slots& slots) {
         toggle->graphic = mark;
         toggle->SetIsOnWithoutNotify(true);
         toggle->onValueChanged.AddListener(begin, [begin, kind](bool) { begin->ChangeRobotCanTypes(kind); });
+        begin->kind_toggles.emplace_back(toggle);
     }
-    group->gameObject().AddComponent<ToggleGroupPro>()->OptionsNumber = 3;
+    auto* kindGroup = group->gameObject().AddComponent<ToggleGroupPro>();
+    kindGroup->OptionsNumber = 3;
+    kindGroup->MinimumOn = 1;
+    begin->kind_group = kindGroup;
 }
 
 void BuildTopRight(World& world, Transform& canvas, Begin* begin, Slots& slots) {

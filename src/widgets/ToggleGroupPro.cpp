@@ -34,7 +34,7 @@ void ToggleGroupPro::OnTogglesValueChanged(bool) {
     const std::vector<Toggle*> toggles = Toggles();
     for (Toggle* t : toggles) {
         int on = static_cast<int>(Develop::GetNumberofBoolean(toggles, true).size());
-        t->interactable = on < OptionsNumber || t->isOn();
+        t->interactable = t->isOn() ? on > MinimumOn : on < OptionsNumber;
     }
 }
 

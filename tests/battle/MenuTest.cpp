@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/ui/Toggle.h"
 #include "widgets/AudioManager.h"
 
 namespace {
@@ -68,9 +69,49 @@ TEST_F(MenuTest, TogglingAKindTwiceMovesItToTheEnd) {
     EXPECT_EQ(Kinds(), (std::vector<int>{1, 2}));
     Menu().ChangeRobotCanTypes(0);
     EXPECT_EQ(Kinds(), (std::vector<int>{1, 2, 0}));
-    for (int kind : {1, 2, 0})
+}
+
+// A battle without enemies would never end.
+TEST_F(MenuTest, TheLastRobotKindCannotBeUnticked) {
+    for (int kind : {0, 1, 2})
         Menu().ChangeRobotCanTypes(kind);
-    EXPECT_TRUE(Kinds().empty());
+    EXPECT_EQ(Kinds(), (std::vector<int>{2}));
+    Toggle& soldier = *Menu().kind_toggles[2];
+    EXPECT_TRUE(soldier.isOn());
+    EXPECT_FALSE(soldier.interactable) << "the last kind's toggle is locked";
+    soldier.OnPointerClick({});
+    EXPECT_TRUE(soldier.isOn());
+    EXPECT_EQ(Kinds(), (std::vector<int>{2}));
+    Menu().kind_toggles[0]->OnPointerClick({});
+    EXPECT_EQ(Kinds(), (std::vector<int>{2, 0}));
+    EXPECT_TRUE(soldier.interactable);
+}
+
+// Back from a battle, the menu is built anew over the settings that survived.
+TEST_F(MenuTest, ControlsShowTheStoredChoicesWhenTheMenuIsBuiltAgain) {
+    Kinds() = {1, 2};
+    DataManager::instance->playerNum = 6;
+    DataManager::instance->mapNum = 2;
+    world.LoadSceneNow(GameScenes::Menu);
+    world.Step(0.01f);
+    Begin& menu = Menu();
+    std::vector<bool> on;
+    for (const Ref<Toggle>& t : menu.kind_toggles)
+        on.push_back(t->isOn());
+    EXPECT_EQ(on, (std::vector<bool>{false, true, true}));
+    for (const auto& [count, mark] : menu.playerNum_marks)
+        EXPECT_EQ(mark->activeInHierarchy(), count == 6) << count;
+    ASSERT_EQ(menu.map_marks.size(), 3u);
+    for (std::size_t map = 0; map < 3; ++map)
+        EXPECT_EQ(menu.map_marks[map]->activeSelf(), map == 2) << map;
+
+    // A tap on the cannon's toggle (shown off) brings the cannon back, once.
+    menu.kind_toggles[0]->OnPointerClick({});
+    EXPECT_TRUE(menu.kind_toggles[0]->isOn());
+    EXPECT_EQ(Kinds(), (std::vector<int>{1, 2, 0}));
+    menu.ChangePlayerNum(20);
+    for (const auto& [count, mark] : menu.playerNum_marks)
+        EXPECT_EQ(mark->activeInHierarchy(), count == 20) << count;
 }
 
 TEST_F(MenuTest, StartGameStoresTheMapAndLoadsTheBattleAfterTheFrame) {

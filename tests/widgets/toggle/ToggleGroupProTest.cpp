@@ -52,6 +52,17 @@ TEST_F(ToggleGroupProTest, LimitLocksTheTogglesThatAreOffAndUnlocksThem) {
     EXPECT_EQ(group->ActiveToggles(), std::vector<Toggle*>{toggles[1]});
 }
 
+TEST_F(ToggleGroupProTest, MinimumLocksTheLastTogglesThatAreOn) {
+    ToggleGroupPro* group = MakeGroup(3, 3);
+    group->MinimumOn = 1;
+    toggles[0]->SetIsOn(true);
+    EXPECT_EQ(Interactable(), (std::vector<bool>{false, true, true}));
+    toggles[2]->SetIsOn(true);
+    EXPECT_EQ(Interactable(), (std::vector<bool>{true, true, true}));
+    toggles[0]->SetIsOn(false);
+    EXPECT_EQ(Interactable(), (std::vector<bool>{true, true, false}));
+}
+
 TEST_F(ToggleGroupProTest, LimitAtOrAboveTheCountNeverLocks) {
     for (int limit : {3, 7}) {
         World fresh;
