@@ -54,6 +54,7 @@ bool App::Init(const AppOptions& options, std::string* error) {
     interface_.ads = &ads_;
     interface_.Install(renderer_);
     sdlInput_.capture = [this](glm::vec2 p) { return TouchAdvert(p); };
+    sdlInput_.hold = [this] { return ads_.CurrentOverlay().kind != LocalAdNetwork::OverlayKind::None; };
     AdSdk::Install(&ads_);
     audioDevice_ = AudioDevice::OpenDefault();
 
@@ -178,15 +179,24 @@ bool App::RunFrame() {
     UpdateView();
     if (options_.join >= 0 && (framesRun_ == 2 || framesRun_ == 3))
         TapChoice(framesRun_ == 2);
-    keys_.Apply(*world_, input_, dt);
     const LocalAdNetwork::BannerView banner = ads_.CurrentBanner();
     const AdOverlayLayout adLayout(input_.screenWidth(), input_.screenHeight());
     input_.SetCovered(banner.visible ? adLayout.Banner(banner) : Rect{});
+    // A full-screen advert holds the game, as a phone's system does when an advert takes the
+    // screen: no step, so game time stands still and no input reaches it. The advert's own
+    // countdown and close control run on the ad network's side.
+    const bool covered = ads_.CurrentOverlay().kind != LocalAdNetwork::OverlayKind::None;
     // A screen without a 3D view (the menu, the result) is drawn again only when it changed.
     still_ = Camera::main() == nullptr;
-    renderer_.skipDraw = still_;
-    world_->Step(dt);
-    renderer_.skipDraw = false;
+    if (covered) {
+        if (!still_)
+            renderer_.Render(*world_);
+    } else {
+        keys_.Apply(*world_, input_, dt);
+        renderer_.skipDraw = still_;
+        world_->Step(dt);
+        renderer_.skipDraw = false;
+    }
     const bool last = options_.frames > 0 && framesRun_ + 1 >= options_.frames;
     bool draw = true;
     if (still_) {

@@ -33,6 +33,20 @@ void SdlInput::Forward(InputSystem& input, PointerEvent::Type type, int finger, 
             captured_.erase(finger);
         return;
     }
+    if (type == PointerEvent::Type::Move && hold && hold()) {
+        held_.insert(finger);
+        return;
+    }
+    // A finger whose moves were held back and that never moved since lifts where the game last
+    // saw it; one that moves again after the hold moves for the game from then on.
+    if (type == PointerEvent::Type::Up && held_.count(finger) && lastSeen_.count(finger))
+        position = lastSeen_[finger];
+    held_.erase(finger);
+    if (type == PointerEvent::Type::Up) {
+        lastSeen_.erase(finger);
+    } else {
+        lastSeen_[finger] = position;
+    }
     input.Push({type, finger, position});
 }
 

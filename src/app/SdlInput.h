@@ -31,6 +31,9 @@ public:
     // Asked first about every touch that goes down (screen pixels, origin bottom-left); when it
     // returns true the touch is taken: neither it nor its later moves and lift reach the input.
     std::function<bool(glm::vec2 position)> capture;
+    // While it returns true, fingers already down do not move for the game; their lift still
+    // reaches the input, so no touch is left hanging.
+    std::function<bool()> hold;
 
 private:
     int FingerFor(SDL_FingerID id, bool create);
@@ -38,5 +41,7 @@ private:
 
     std::map<SDL_FingerID, int> fingers_;
     std::set<int> captured_;
+    std::set<int> held_;                 // fingers whose moves were held back
+    std::map<int, glm::vec2> lastSeen_;  // where the input last saw each finger
     bool mouseDown_ = false;
 };

@@ -12,6 +12,7 @@
 #include "platform/core/Random.h"
 #include "platform/terrain/Terrain.h"
 #include "platform/ui/RectTransform.h"
+#include "vehicles/Car.h"
 #include "vehicles/Explosion.h"
 #include "vehicles/Player.h"
 
@@ -104,6 +105,48 @@ TEST_F(AppBattleTest, FingersPickATankDriveTurnAndFireUntilShellsBurstAndDig) {
     EXPECT_TRUE(sawBurst);
     EXPECT_GT(dug(), 0) << "a shell should have dug into the ground";
     EXPECT_FALSE(Blank(app.lastFrame()));
+}
+
+// As a phone's system does when an advert takes the screen: the battle holds until it closes.
+TEST_F(AppBattleTest, AFullScreenAdvertHoldsTheBattleAndItsFingers) {
+    Tap("choose_tank");
+    Player* me = app.world().FindObjectOfType<Player>();
+    ASSERT_NE(me, nullptr);
+    app.ads().Interstitial().AddAutoLoadPlacements({"testplacement"});
+    for (int i = 0; i < 200 && !app.ads().Interstitial().IsReady("testplacement"); ++i)
+        SDL_Delay(10);
+    ASSERT_TRUE(app.ads().Interstitial().IsReady("testplacement"));
+    // A finger already turning the tank when the advert comes up keeps moving behind it.
+    const int w = app.window().drawableWidth(), h = app.window().drawableHeight();
+    const glm::vec2 aim{w * 0.7f, h * 0.6f};
+    Finger(SDL_FINGERDOWN, 3, aim);
+    Frames(2);
+    app.ads().Interstitial().Show("testplacement");
+    app.ads().Drain();
+    Frames(1);
+    ASSERT_EQ(app.ads().CurrentOverlay().kind, LocalAdNetwork::OverlayKind::Interstitial);
+
+    const double time = app.world().clock().time;
+    std::vector<std::pair<Car*, glm::vec3>> where;
+    for (Car* car : app.world().FindObjectsOfType<Car>())
+        where.emplace_back(car, car->transform().position());
+    const float yaw = me->transform().eulerAngles().y;
+    for (int i = 1; i <= 60; ++i) {
+        Finger(SDL_FINGERMOTION, 3, aim + glm::vec2(4.0f * static_cast<float>(i), 0));
+        Frames(1);
+    }
+    EXPECT_EQ(app.world().clock().time, time);
+    for (const auto& [car, at] : where)
+        EXPECT_EQ(car->transform().position(), at) << car->GetNickname();
+    EXPECT_EQ(me->transform().eulerAngles().y, yaw);
+
+    Finger(SDL_FINGERUP, 3, aim + glm::vec2(240, 0));
+    app.ads().CloseOverlay();
+    app.ads().Drain();
+    Frames(3);
+    EXPECT_GT(app.world().clock().time, time) << "the battle runs again once the advert is closed";
+    EXPECT_NEAR(me->transform().eulerAngles().y, yaw, 0.01f) << "moves behind the advert never aimed";
+    EXPECT_TRUE(app.input().touches().empty());
 }
 
 TEST_F(AppBattleTest, ResizeKeepsTheDisplayLaidOut) {
