@@ -91,10 +91,15 @@ SceneObject* PlayerManager::LiveRobot(int type, const std::string& nikename, int
     return robot;
 }
 
+Player* PlayerManager::CurrentPlayer() const {
+    return current_.Get();
+}
+
 SceneObject* PlayerManager::LivePlayer(int type) {
     SceneObject* vehicle =
         world().Instantiate(*player[static_cast<std::size_t>(type)], kPlayerSpawn, glm::quat(1, 0, 0, 0));
     Player* p = vehicle->GetComponent<Player>();
+    current_ = p;
     p->joystick = joystick;
     hp_img->fillAmount = 1.0f;
     p->hp_img = hp_img;

@@ -11,6 +11,7 @@
 class Button;
 class Image;
 class Joystick;
+class Player;
 class SceneObject;
 class Slider;
 struct Material;
@@ -43,6 +44,8 @@ public:
     // Returns the new robot's object.
     SceneObject* LiveRobot(int type, const std::string& nikename, int teamId);
     SceneObject* LivePlayer(int type);
+    // The player's vehicle made last (alive or wrecked), or null once it is gone.
+    Player* CurrentPlayer() const;
 
     void Awake() override;
     void Start() override;
@@ -53,4 +56,5 @@ private:
     bool DrawKind(int& kind) const;
 
     std::vector<int> robotCanTypes;
+    Ref<Player> current_;
 };

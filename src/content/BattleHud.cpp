@@ -170,6 +170,42 @@ void BuildChoicePanel(World& world, Transform& canvas, BattleHud& hud, Slots& sl
     }
 }
 
+void BuildDeathNotice(World& world, Transform& canvas, BattleHud& hud) {
+    RectTransform* box =
+        UI::Element(world, "death_notice", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {900, 260});
+    UI::AddImage(box, "ui_card", kPanel, false);
+    UI::AddText(UI::Element(world, "title", box->transform(), {0.5f, 1}, {0.5f, 1}, {0, -20}, {860, 80}),
+                "你被击毁了", 60, Text::Alignment::MiddleCenter, kWhite);
+    hud.killer = UI::AddText(
+        UI::Element(world, "killer", box->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {860, 70}), "",
+        48, Text::Alignment::MiddleCenter, kWhite);
+    hud.rebirthCountdown = UI::AddText(
+        UI::Element(world, "countdown", box->transform(), {0.5f, 0}, {0.5f, 0}, {0, 20}, {860, 60}), "", 40,
+        Text::Alignment::MiddleCenter, kWhite);
+    hud.deathNotice = &box->gameObject();
+    hud.deathNotice->SetActive(false);
+}
+
+// Over everything else, the vehicle choice panel included: home works while it is shown.
+void BuildHomeConfirm(World& world, Transform& canvas, BattleHud& hud) {
+    hud.home->transform().SetAsLastSibling();
+    RectTransform* shade = UI::Stretched(world, "home_confirm", canvas);
+    UI::AddImage(shade, "", kShade);
+    RectTransform* box =
+        UI::Element(world, "box", shade->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 360});
+    UI::AddImage(box, "ui_card", kPanel, false);
+    UI::AddText(UI::Element(world, "question", box->transform(), {0.5f, 1}, {0.5f, 1}, {0, -30}, {700, 100}),
+                "离开战斗？", 60, Text::Alignment::MiddleCenter, kWhite);
+    hud.leave = UI::AddLabelledButton(
+        world, UI::Element(world, "leave", box->transform(), {0.5f, 0}, {0.5f, 0}, {-170, 40}, {300, 120}),
+        "离开", 52, {0.7f, 0.25f, 0.2f, 1});
+    hud.stay = UI::AddLabelledButton(
+        world, UI::Element(world, "stay", box->transform(), {0.5f, 0}, {0.5f, 0}, {170, 40}, {300, 120}),
+        "留下", 52, {0.2f, 0.62f, 0.28f, 1});
+    hud.homeConfirm = &shade->gameObject();
+    hud.homeConfirm->SetActive(false);
+}
+
 }  // namespace
 
 BattleHud BuildBattleHud(World& world) {
@@ -184,6 +220,8 @@ BattleHud BuildBattleHud(World& world) {
     BuildControls(world, t, hud, slots);
     // Last, so it lies over the controls while it is shown.
     BuildChoicePanel(world, t, hud, slots);
+    BuildDeathNotice(world, t, hud);
+    BuildHomeConfirm(world, t, hud);
     auto* layout = canvas->gameObject().AddComponent<ResponsiveLayout>();
     layout->table = BattleHudLayout::Build;
     layout->elements = std::move(slots);

@@ -33,6 +33,14 @@ struct BattleHud {
     SceneObject* choicePanel = nullptr;
     // Index = vehicle kind.
     std::array<Button*, 3> choose{};
+    // Asked when home is tapped: leave the battle or stay in it.
+    SceneObject* homeConfirm = nullptr;
+    Button* leave = nullptr;
+    Button* stay = nullptr;
+    // Shown while the player's vehicle lies wrecked: who destroyed it, the seconds to the choice.
+    SceneObject* deathNotice = nullptr;
+    Text* killer = nullptr;
+    Text* rebirthCountdown = nullptr;
 };
 
 BattleHud BuildBattleHud(World& world);

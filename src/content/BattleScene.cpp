@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "battle/DeathNotice.h"
 #include "battle/Game.h"
 #include "battle/PlayerManager.h"
 #include "content/AirdropContent.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "terrain/TerrainChunk.h"
+#include "vehicles/GameSound.h"
 #include "widgets/PlayOnStart.h"
 
 namespace BattleScene {
@@ -71,7 +73,19 @@ Game* BuildGame(World& world, const BattleHud& hud) {
     game->score_text = hud.score;
     game->item_score_1 = hud.team0Score;
     game->item_score_2 = hud.team1Score;
-    hud.home->onClick.AddListener(game, &Game::BackHome);
+    // Home asks first; only "leave" goes back to the menu.
+    const Ref<SceneObject> confirm(hud.homeConfirm);
+    hud.home->onClick.AddListener(game, [confirm] {
+        GameSound::Play("click1");
+        confirm->SetActive(true);
+    });
+    hud.stay->onClick.AddListener(game, [confirm] { confirm->SetActive(false); });
+    hud.leave->onClick.AddListener(game, &Game::BackHome);
+
+    auto* notice = world.CreateObject("DeathNotice")->AddComponent<DeathNotice>();
+    notice->panel = hud.deathNotice;
+    notice->killer = hud.killer;
+    notice->countdown = hud.rebirthCountdown;
     return game;
 }
 

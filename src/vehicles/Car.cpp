@@ -209,6 +209,8 @@ void Car::Hurt(float damage, const std::string& source, int type_, int killerTea
         hp_img->fillAmount = health / maxHealth;
     if (health != 0.0f)
         return;
+    killer_ = source;
+    killerTeam_ = killerTeamId;
     if (nickname != "Player" && hp_img) {
         if (Transform* bar = hp_img->transform().parent())
             bar->gameObject().SetActive(false);

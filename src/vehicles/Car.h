@@ -48,6 +48,9 @@ public:
     float GetShootCDTime() const { return shootCDTime; }
     float GetShootMaxCDTime() const { return shootMaxCDTime; }
     Transform* GetCanvas() const { return canvas.Get(); }
+    // Who destroyed it and that shooter's team; empty while alive or after a fall off the field.
+    const std::string& GetKiller() const { return killer_; }
+    int GetKillerTeam() const { return killerTeam_; }
 
     void Awake() final;
     void FixedUpdate() final;
@@ -89,4 +92,6 @@ private:
     float shootMaxCDTime = 1.0f;
     Ref<Transform> canvas;
     Ref<Text> nickname_text;
+    std::string killer_;
+    int killerTeam_ = 0;
 };

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "BattleSceneWorld.h"
+#include "battle/Game.h"
+#include "platform/core/Layers.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "vehicles/Bomb.h"
+#include "vehicles/Explosion.h"
+#include "vehicles/Player.h"
+
+namespace {
+
+// The battle's display under fingers on a 1920 x 1080 screen.
+class BattleScreenTest : public BattleSceneWorld {
+protected:
+    BattleScreenTest() {
+        world.RegisterScene(0, [](World& w) { w.CreateObject("menu"); });
+    }
+    // An element of the display by name, shown or not.
+    SceneObject* Named(const char* name) {
+        SceneObject* o = Below(world.Find("Canvas")->transform(), name);
+        EXPECT_NE(o, nullptr) << name;
+        return o;
+    }
+    static SceneObject* Below(Transform& t, const std::string& name) {
+        for (Transform* child : t.children()) {
+            if (child->gameObject().name == name)
+                return &child->gameObject();
+            if (SceneObject* found = Below(*child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    void Tap(const char* name) {
+        const glm::vec2 at = Named(name)->GetComponent<RectTransform>()->ScreenRect().center();
+        input.Down(5, at);
+        Frames(1);
+        input.Up(5, at);
+        Frames(2);
+    }
+    // Two blasts of a cannon shell fired by `shooter` of team 1, at the player.
+    void BlowUp(Player& p, const std::string& shooter) {
+        SceneObject* blast = spawner()
+                                 .cannons[0]
+                                 ->GetComponent<Car>()
+                                 ->bombPrefab->GetComponent<Bomb>()
+                                 ->explosionPrefab.Get();
+        for (int i = 0; i < 2; ++i) {
+            SceneObject* e = world.Instantiate(*blast, p.transform().position(), glm::quat(1, 0, 0, 0));
+            e->GetComponent<Explosion>()->source = shooter;
+            e->GetComponent<Explosion>()->team = Layers::Enemy;
+            Frames(4);
+        }
+    }
+};
+
+TEST_F(BattleScreenTest, HomeAsksFirstAndWorksWhileTheVehicleChoiceIsShown) {
+    Load(2);
+    ASSERT_TRUE(spawner().chooseCarPannel->activeSelf());
+    Tap("home");
+    EXPECT_TRUE(Named("home_confirm")->activeSelf()) << "one tap on home only asks";
+    EXPECT_EQ(world.activeScene(), 1);
+    Tap("stay");
+    EXPECT_FALSE(Named("home_confirm")->activeSelf());
+    EXPECT_EQ(world.activeScene(), 1);
+    EXPECT_TRUE(Game::instance);
+
+    Tap("home");
+    Tap("leave");
+    EXPECT_EQ(world.activeScene(), 0);
+    EXPECT_FALSE(Game::instance);
+}
+
+TEST_F(BattleScreenTest, DeathShowsTheKillerAndCountsDownToTheVehicleChoice) {
+    Load(2, {1});
+    spawner().JoinMatch(1);
+    Frames(60);
+    Player& me = *world.FindObjectOfType<Player>();
+    SceneObject* notice = Named("death_notice");
+    EXPECT_FALSE(notice->activeSelf());
+    BlowUp(me, "bot_10");
+    ASSERT_FALSE(me.IsAlive());
+    EXPECT_TRUE(notice->activeSelf());
+    Text& killer = *notice->transform().Find("killer")->gameObject().GetComponent<Text>();
+    Text& countdown = *notice->transform().Find("countdown")->gameObject().GetComponent<Text>();
+    EXPECT_EQ(killer.text, "击毁者：bot_10");
+    EXPECT_EQ(killer.color, glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(countdown.text, "5 秒后重新选择载具");
+    Frames(120 * 2 + 60);
+    EXPECT_EQ(countdown.text, "3 秒后重新选择载具");
+    EXPECT_FALSE(spawner().chooseCarPannel->activeSelf());
+    Frames(120 * 3);
+    EXPECT_TRUE(spawner().chooseCarPannel->activeSelf());
+    EXPECT_FALSE(notice->activeSelf());
+}
+
+}  // namespace
