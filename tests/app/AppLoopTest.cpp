@@ -73,6 +73,7 @@ TEST_F(AppLoopTest, MenuBattleResultRestartHomeInAWindow) {
     CloseAdvert();
     Tap("choose_man");
     Tap("home");
+    Tap("leave");  // home asks first
     EXPECT_EQ(Scene(), GameScenes::Menu);
 }
 

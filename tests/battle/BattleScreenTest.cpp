@@ -2,7 +2,13 @@
 
 #include "BattleSceneWorld.h"
 #include "battle/Game.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/Layers.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "vehicles/Bomb.h"
@@ -87,12 +93,45 @@ TEST_F(BattleScreenTest, DeathShowsTheKillerAndCountsDownToTheVehicleChoice) {
     EXPECT_EQ(killer.text, "击毁者：bot_10");
     EXPECT_EQ(killer.color, glm::vec4(1, 0, 0, 1));
     EXPECT_EQ(countdown.text, "5 秒后重新选择载具");
+    // The player's own health bar stays on the screen, empty.
+    EXPECT_TRUE(Named("health")->activeInHierarchy());
+    EXPECT_TRUE(spawner().hp_img->gameObject().activeInHierarchy());
+    EXPECT_EQ(spawner().hp_img->fillAmount, 0.0f);
     Frames(120 * 2 + 60);
     EXPECT_EQ(countdown.text, "3 秒后重新选择载具");
     EXPECT_FALSE(spawner().chooseCarPannel->activeSelf());
     Frames(120 * 3);
     EXPECT_TRUE(spawner().chooseCarPannel->activeSelf());
     EXPECT_FALSE(notice->activeSelf());
+}
+
+TEST_F(BattleScreenTest, TheCrosshairSitsOnTheScreenOverWhatTheMuzzleLooksAt) {
+    Load(2, {1});
+    spawner().JoinMatch(1);
+    Frames(120 * 4);  // down from the drop and settled
+    Player& me = *world.FindObjectOfType<Player>();
+    // Held where it stands: on a slope it would still creep, and the view with it.
+    Rigidbody& body = *me.GetComponent<Rigidbody>();
+    body.useGravity = false;
+    body.SetVelocity({0, 0, 0});
+    Frames(2);
+    const glm::vec3 muzzle = me.muzzle->position(), ahead = me.muzzle->forward();
+    SceneObject* enemy = world.CreateObject("enemy");
+    enemy->layer = Layers::Enemy;
+    enemy->AddComponent<BoxCollider>()->size = {4, 4, 1};
+    // Off to one side of the view's centre, so a crosshair placed on the wrong scale shows.
+    enemy->transform().SetPosition(muzzle + ahead * 12.0f);
+    Frames(6);  // past a physics step, which brings the box into the ray's world
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(muzzle, ahead, hit, Physics::kMaxRayDistance));
+    ASSERT_EQ(hit.gameObject, enemy);
+    const glm::vec3 seen = Camera::main()->WorldToScreenPoint(hit.point);
+    Transform& crosshair = *spawner().crosshairs[1];
+    const glm::vec2 at = crosshair.gameObject().GetComponent<RectTransform>()->ScreenRect().center();
+    ASSERT_GT(glm::length(glm::vec2(seen) - glm::vec2(960, 540)), 40.0f) << "the hit lies off the centre";
+    EXPECT_NEAR(at.x, seen.x, 3.0f);
+    EXPECT_NEAR(at.y, seen.y, 3.0f);
+    EXPECT_EQ(crosshair.gameObject().GetComponentInChildren<Image>()->color, glm::vec4(1, 0, 0, 1));
 }
 
 }  // namespace

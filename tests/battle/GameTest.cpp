@@ -10,6 +10,7 @@
 #include "platform/core/World.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "support/HeardSounds.h"
 #include "widgets/AudioManager.h"
 
 namespace {
@@ -145,6 +146,30 @@ TEST_F(GameTest, TheKillTargetEndsTheBattleForEitherSide) {
         EXPECT_EQ(game().isWin, team0Wins);
         EXPECT_EQ(game().GetScore(), team0Wins ? 10 : 0);
     }
+}
+
+TEST_F(GameTest, TheKillTargetIsTheVehicleCountAtTheStart) {
+    // The menu's count changing during the battle moves the target neither way.
+    DataManager::instance->playerNum = 1;
+    game().ScoreCount("bot_1", "bot_10", 1, 0, 1);
+    world.Step(0.01f);
+    EXPECT_FALSE(resultLoaded);
+    DataManager::instance->playerNum = 40;
+    for (int i = 0; i < 19; ++i)
+        game().ScoreCount("bot_1", "bot_10", 1, 0, 1);
+    world.Step(0.01f);
+    EXPECT_TRUE(resultLoaded);
+    EXPECT_TRUE(game().isWin);
+}
+
+TEST_F(GameTest, TheMusicFallsSilentWhenTheBattleEnds) {
+    world.DestroyImmediate(&AudioManager::instance->gameObject());
+    HeardSounds sounds(world, {"bgm1", "win", "click1"});
+    ASSERT_TRUE(sounds.ready());
+    AudioManager::instance->Play("bgm1");
+    ASSERT_EQ(sounds.Heard(), std::vector<std::string>{"bgm1"});
+    game().GameOver(true);
+    EXPECT_TRUE(sounds.Heard().empty());
 }
 
 TEST_F(GameTest, ATargetOfZeroEndsTheBattleAtTheFirstCountedKill) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "battle/DataManager.h"
 #include "battle/Game.h"
 #include "battle/GameOver.h"
@@ -8,7 +10,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/ui/Text.h"
+#include "support/HeardSounds.h"
 #include "support/ScratchStore.h"
+#include "widgets/AudioManager.h"
 
 namespace {
 
@@ -43,6 +47,26 @@ protected:
         return *world.FindObjectOfType<GameOver>();
     }
 };
+
+// The registry is made before the menu, whose own copy then stands down.
+class ResultSoundTest : public ResultTest {
+protected:
+    void SetUp() override {
+        sounds =
+            std::make_unique<HeardSounds>(world, std::vector<std::string>{"win", "lose", "bgm1", "click1"});
+        ASSERT_TRUE(sounds->ready());
+        ResultTest::SetUp();
+    }
+    std::unique_ptr<HeardSounds> sounds;
+};
+
+TEST_F(ResultSoundTest, AWinIsHeardAsTheWinTuneAndALossAsTheLoseTune) {
+    Finish(true, 10);
+    EXPECT_EQ(sounds->Heard(), std::vector<std::string>{"win"});
+    AudioManager::instance->Stop("win");
+    Finish(false, 0);
+    EXPECT_EQ(sounds->Heard(), std::vector<std::string>{"lose"});
+}
 
 TEST_F(ResultTest, LossShowsLoseInRedAndKeepsTheHighScore) {
     DataManager::instance->SetMaxScore(40);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
+#include "support/HeardSounds.h"
 #include "vehicles/Bomb.h"
 #include "vehicles/Player.h"
 
@@ -203,6 +205,36 @@ TEST_F(CarTest, SmallestDeflectionDrivesAtFullSpeedAndRestStaysPut) {
     Seconds(1.0f);
     EXPECT_NEAR(p->transform().position().z - start.z, 5.0f, 0.1f);
     EXPECT_NE(p->wheels[0]->localRotation(), wheel);
+}
+
+TEST_F(CarTest, WheelsTurnAQuarterTurnInAnEighthOfASecondOfDriving) {
+    for (int kind : {0, 1}) {
+        SCOPED_TRACE(kind);
+        Player* p = Drive(kind);
+        Frames(60);
+        joystick->SetAxes({0.0f, 1.0f});
+        Frames(2);
+        const glm::quat before = p->wheels[0]->localRotation();
+        Frames(15);  // 0.125 s at 120 frames a second
+        const float turned = glm::degrees(glm::angle(glm::inverse(before) * p->wheels[0]->localRotation()));
+        EXPECT_NEAR(turned, 90.0f, 0.5f);
+        joystick->SetAxes({0.0f, 0.0f});
+        world.DestroyImmediate(&p->gameObject());
+    }
+}
+
+TEST_F(CarTest, OnlyTheCannonsShotIsHeard) {
+    HeardSounds sounds(world, {"cannonOpenfire", "cannonHit", "bulletHit", "hit"});
+    ASSERT_TRUE(sounds.ready());
+    for (int kind : {0, 1, 2}) {
+        SCOPED_TRACE(kind);
+        Player* p = Drive(kind);
+        p->OpenFire();
+        const std::vector<std::string> heard = sounds.Heard();
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), "cannonOpenfire"), kind == 0 ? 1 : 0);
+        AudioManager::instance->Stop("cannonOpenfire");
+        world.DestroyImmediate(&p->gameObject());
+    }
 }
 
 TEST_F(CarTest, ManAimingWhileRunningStopsTheAnimatorUntilHeRunsAgain) {

@@ -5,6 +5,7 @@
 #include "vehicles/VehicleWorld.h"
 
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Text.h"
 #include "vehicles/Bomb.h"
 #include "vehicles/Explosion.h"
 #include "vehicles/Robot.h"
@@ -53,6 +54,21 @@ protected:
 
     glm::vec3 at{100.0f, 50.0f, 100.0f};
 };
+
+TEST_F(RobotTest, LabelsShowTheNameAndBarInTheTeamsColour) {
+    const glm::vec4 green{0, 1, 0, 1}, red{1, 0, 0, 1};
+    for (int team : {0, 1}) {
+        SCOPED_TRACE(team);
+        Robot* r = Still(templates.tanks[team], team);
+        Transform& label = *r->GetCanvas();
+        const Text& name = *label.GetChild(0)->gameObject().GetComponent<Text>();
+        const Image& bar = *label.GetChild(1)->GetChild(0)->gameObject().GetComponent<Image>();
+        EXPECT_EQ(name.text, team == 0 ? "bot_1" : "bot_10");
+        EXPECT_EQ(name.color, team == 0 ? green : red);
+        EXPECT_EQ(bar.color, team == 0 ? green : red);
+        world.DestroyImmediate(&r->gameObject());
+    }
+}
 
 TEST_F(RobotTest, SearchTargetsTheNearestHaltsAtMediumRangeAndFleesWhenTooClose) {
     struct Case {

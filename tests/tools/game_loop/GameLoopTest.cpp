@@ -93,6 +93,7 @@ TEST_F(GameLoopTest, MenuBattleResultRestartBattleHomeMenu) {
     EXPECT_EQ(DataManager::instance->playerNum, 6);
     Tap("choose_man");  // the choice panel lies over the battle's controls until a kind is chosen
     Tap("home");
+    Tap("leave");  // home asks first
     EXPECT_EQ(world.activeScene(), GameScenes::Menu);
 
     store.Reopen();  // what the next launch reads
