@@ -33,6 +33,32 @@ namespace {
 
 // The tile covers x and z from 0 to 200 and heights from 0 to 50.
 constexpr float kTileSize = 200.0f;
+constexpr float kTileHeight = 50.0f;
+// How far the kill boundary stands off the tile's base and edges, and its walls' thickness.
+constexpr float kDeadLineGap = 1.0f;
+constexpr float kWallThickness = 10.0f;
+
+// The kill boundary hugs the battlefield, so whatever leaves it dies at once: a floor just under
+// the terrain's base (no crater digs below it) reaching far beyond the tile, and walls standing
+// just outside the tile's four edges from the floor to well above the highest ground.
+void BuildDeadLine(World& world) {
+    SceneObject* deadLine = world.CreateObject("DeadLine");
+    deadLine->tag = "DeadLine";
+    deadLine->transform().SetPosition({kTileSize / 2, 0.0f, kTileSize / 2});
+    auto* floor = deadLine->AddComponent<BoxCollider>();
+    floor->size = {kTileSize * 3, 10.0f, kTileSize * 3};
+    floor->center = {0.0f, -kDeadLineGap - 5.0f, 0.0f};
+    const float bottom = -kDeadLineGap - 10.0f, top = kTileHeight * 2.0f;
+    const float reach = kTileSize / 2 + kDeadLineGap + kWallThickness;
+    for (const glm::vec2 side : {glm::vec2(1, 0), glm::vec2(-1, 0), glm::vec2(0, 1), glm::vec2(0, -1)}) {
+        auto* wall = deadLine->AddComponent<BoxCollider>();
+        const float along = 2.0f * reach;
+        wall->size = {side.x != 0.0f ? kWallThickness : along, top - bottom,
+                      side.y != 0.0f ? kWallThickness : along};
+        const float out = kTileSize / 2 + kDeadLineGap + kWallThickness / 2;
+        wall->center = {side.x * out, (top + bottom) / 2, side.y * out};
+    }
+}
 
 void BuildWorldObjects(World& world, const Options& options) {
     SceneObject* sun = world.CreateObject("Sun");
@@ -50,11 +76,7 @@ void BuildWorldObjects(World& world, const Options& options) {
     for (SceneObject* tree : PropLooks::BuildTreeTemplates(world))
         chunk->treesPrefab.emplace_back(tree);
 
-    // A floor under the tile reaching well beyond its edges: whatever falls off the ground meets it.
-    SceneObject* deadLine = world.CreateObject("DeadLine");
-    deadLine->tag = "DeadLine";
-    deadLine->transform().SetPosition({kTileSize / 2, -30.0f, kTileSize / 2});
-    deadLine->AddComponent<BoxCollider>()->size = {kTileSize * 3, 10.0f, kTileSize * 3};
+    BuildDeadLine(world);
 }
 
 SceneObject* BuildOverviewCamera(World& world) {

@@ -114,10 +114,11 @@ struct Shells {
     SceneObject* bullet;
 };
 
-// The parts every vehicle root carries: controller, body and colliders. Spheres of `footRadius`
-// at `feet` (x and z in the root's frame) hold it up with their lowest points at the root: Bullet
-// meets a sphere and the ground's triangles far faster than a box and them. The hull box starts
-// above the spheres' bottoms, clear of level ground; shells and other vehicles still meet it.
+// The parts every vehicle root carries: controller, body and colliders. The body stands on the
+// terrain by its height, so no move, push or crater can sink it into the ground. Spheres of
+// `footRadius` at `feet` (x and z in the root's frame) have their lowest points at the root and
+// stand it on the highest ground under them; the hull box starts above them, clear of level
+// ground; shells and other vehicles meet both.
 template <class Controller>
 Controller* Chassis(SceneObject* root, int type, float mass, const glm::vec3& hull, SceneObject* shell,
                     std::initializer_list<glm::vec2> feet, float footRadius) {
@@ -127,6 +128,7 @@ Controller* Chassis(SceneObject* root, int type, float mass, const glm::vec3& hu
     auto* body = root->AddComponent<Rigidbody>();
     body->mass = mass;
     body->freezeRotation = true;
+    body->standsOnTerrain = true;
     auto* box = root->AddComponent<BoxCollider>();
     box->size = {hull.x, hull.y - footRadius, hull.z};
     box->center = {0.0f, (hull.y + footRadius) * 0.5f, 0.0f};

@@ -32,6 +32,9 @@ struct PhysicsBody {
     bool gravity = true;
     bool continuous = false;
     bool freezeRotation = false;
+    bool standsOnTerrain = false;
+    // A terrain collider's heightfield (never meets bodies that stand on terrain).
+    bool terrain = false;
     // The followed poses as last synced: the object's, and each compound child's relative to it.
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -24,6 +24,7 @@ using BulletMath::ToGlm;
 namespace {
 // Contact points closer than this count as touching; Bullet keeps points a little apart too.
 constexpr float kTouchDistance = 0.02f;
+constexpr float kSleepAfter = 0.5f;
 
 int LayerGroup(int layer) {
     return static_cast<int>(1u << static_cast<unsigned>(std::clamp(layer, 0, 31)));
@@ -41,6 +42,26 @@ PhysicsBody* BodyOf(const btCollisionObject* co) {
 }
 }  // namespace
 
+// The layers' group and mask test, then two kinds of pairs that would only cost narrow-phase time:
+// a heightfield with a body that stands on terrain by its height (the height query does that
+// work), and two solid bodies of which neither can be pushed (a kinematic body and a standing
+// collider: nothing moves and nothing is reported, as no dynamic body takes part).
+struct PhysicsScene::PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+            !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+            return false;
+        const auto* coA = static_cast<const btCollisionObject*>(a->m_clientObject);
+        const auto* coB = static_cast<const btCollisionObject*>(b->m_clientObject);
+        if (coA->isStaticOrKinematicObject() && coB->isStaticOrKinematicObject() &&
+            coA->hasContactResponse() && coB->hasContactResponse())
+            return false;
+        const PhysicsBody* x = BodyOf(coA);
+        const PhysicsBody* y = BodyOf(coB);
+        return !(x && y && ((x->terrain && y->standsOnTerrain) || (y->terrain && x->standsOnTerrain)));
+    }
+};
+
 struct PhysicsScene::ContactEvent {
     Ref<Collider> a, b;
     Ref<Rigidbody> rigidA, rigidB;
@@ -57,8 +78,13 @@ PhysicsScene::PhysicsScene(Physics& owner)
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                          configuration_.get())) {
+                                                          configuration_.get())),
+      pairFilter_(std::make_unique<PairFilter>()) {
     dynamics_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    // A body still for this long falls asleep (Bullet's own default is 2 s): wrecks and debris
+    // that have come to rest stop costing steps well before they are gone.
+    gDeactivationTime = kSleepAfter;
+    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
 }
 
 PhysicsScene::~PhysicsScene() {
@@ -210,7 +236,7 @@ bool PhysicsScene::NeedsRebuild(const PhysicsBody& body) const {
         return false;
     return r->mass != body.mass || r->isKinematic != body.kinematic || r->useGravity != body.gravity ||
            (r->collisionDetectionMode == CollisionDetectionMode::Continuous) != body.continuous ||
-           r->freezeRotation != body.freezeRotation;
+           r->freezeRotation != body.freezeRotation || r->standsOnTerrain != body.standsOnTerrain;
 }
 
 std::uint64_t PhysicsScene::TakeId(PhysicsBody* old) {
@@ -245,6 +271,7 @@ void PhysicsScene::BuildRigidBody(Rigidbody& r, const std::vector<Collider*>& co
     body->gravity = r.useGravity;
     body->continuous = r.collisionDetectionMode == CollisionDetectionMode::Continuous;
     body->freezeRotation = r.freezeRotation;
+    body->standsOnTerrain = r.standsOnTerrain;
     body->position = r.transform().position();
     body->rotation = r.transform().rotation();
     glm::quat inverse = glm::inverse(body->rotation);
@@ -315,6 +342,7 @@ void PhysicsScene::BuildStandalone(Collider& c) {
     body->id = id;
     body->single = &c;
     body->object = &c.gameObject();
+    body->terrain = dynamic_cast<TerrainCollider*>(&c) != nullptr;
     AddShape(*body, c, false);
     body->position = c.transform().position();
     body->rotation = c.transform().rotation();
@@ -458,13 +486,8 @@ void PhysicsScene::RefreshTerrain(TerrainCollider& terrain) {
     TerrainChanges& changes = *terrain.changes_;
     changes.TakeAlphamaps();
     std::shared_ptr<TerrainData> data = terrain.data();
-    bool rebuild = changes.TakeStructure() || !data || data.get() != terrain.builtData_;
+    const bool rebuild = changes.TakeStructure() || !data || data.get() != terrain.builtData_;
     GridRect rect = changes.TakeHeights();
-    if (!rebuild && !rect.empty()) {
-        Grid<float> block = data->GetHeights(rect.x, rect.y, rect.width, rect.height);
-        auto [lo, hi] = std::minmax_element(block.values().begin(), block.values().end());
-        rebuild = *lo < terrain.builtMin_ || *hi > terrain.builtMax_;
-    }
     if (rebuild) {
         if (data && terrain.HasShape()) {
             BuildStandalone(terrain);
@@ -516,11 +539,89 @@ void PhysicsScene::RefreshTerrainRect(PhysicsBody& body, const TerrainCollider& 
 
 void PhysicsScene::Step(float dt) {
     Sync(true);
+    HoldOnTerrain(dt, false);
     const auto begin = std::chrono::steady_clock::now();
     dynamics_->stepSimulation(dt, 0);
     bulletStepSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    HoldOnTerrain(dt, true);
     WriteBack();
     Dispatch(CollectContacts());
+}
+
+std::optional<float> PhysicsScene::SurfaceAt(float x, float z) const {
+    for (const TerrainCollider* t : terrains_) {
+        std::shared_ptr<TerrainData> data = t->data();
+        if (!t->body_ || !data)
+            continue;
+        const glm::vec3 origin = t->transform().position();
+        const glm::vec3 size = data->size();
+        const float u = (x - origin.x) / size.x, v = (z - origin.z) / size.z;
+        if (u >= 0.0f && u <= 1.0f && v >= 0.0f && v <= 1.0f)
+            return origin.y + data->GetInterpolatedHeight(u, v);
+    }
+    return std::nullopt;
+}
+
+std::optional<float> PhysicsScene::DepthUnderTerrain(const btRigidBody& rb) const {
+    std::optional<float> depth;
+    auto test = [&](const btCollisionShape& shape, const btTransform& pose) {
+        btVector3 lo, hi;
+        shape.getAabb(pose, lo, hi);
+        if (std::optional<float> ground = SurfaceAt(pose.getOrigin().x(), pose.getOrigin().z()))
+            depth = std::max(depth.value_or(*ground - lo.y()), *ground - lo.y());
+    };
+    const btCollisionShape* shape = rb.getCollisionShape();
+    if (shape->isCompound()) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+            test(*compound->getChildShape(i), rb.getWorldTransform() * compound->getChildTransform(i));
+    } else {
+        test(*shape, rb.getWorldTransform());
+    }
+    return depth;
+}
+
+void PhysicsScene::HoldOnTerrain(float dt, bool friction) {
+    if (terrains_.empty())
+        return;
+    const float g = -dynamics_->getGravity().y();
+    float groundFriction = 0.5f;
+    for (const TerrainCollider* t : terrains_)
+        if (t->body_)
+            groundFriction = t->body_->co->getFriction();
+    for (auto& [id, body] : bodies_) {
+        btRigidBody* rb = body->body();
+        if (!body->standsOnTerrain || !rb || body->kinematic)
+            continue;
+        const std::optional<float> depth = DepthUnderTerrain(*rb);
+        if (!depth || *depth < -kTouchDistance)
+            continue;
+        btVector3 v = rb->getLinearVelocity();
+        if (*depth > 0.0f) {
+            btTransform pose = rb->getWorldTransform();
+            pose.getOrigin() += btVector3(0.0f, *depth, 0.0f);
+            rb->setWorldTransform(pose);
+            rb->setInterpolationWorldTransform(pose);
+            dynamics_->updateSingleAabb(rb);
+            // A sleeping body is not written back after the step: it moves here.
+            Transform& t = body->object->transform();
+            t.SetPosition(ToGlm(pose.getOrigin()));
+            body->position = t.position();
+            v.setY(std::max(v.y(), 0.0f));
+        }
+        if (friction) {
+            // Sliding friction slows the speed along the ground by mu * g each second, to a stop.
+            const float mu = rb->getFriction() * groundFriction;
+            const btVector3 along(v.x(), 0.0f, v.z());
+            const float speed = along.length();
+            if (speed > 0.0f) {
+                const float slower = std::max(speed - mu * g * dt, 0.0f);
+                v = btVector3(v.x() * slower / speed, v.y(), v.z() * slower / speed);
+            }
+        }
+        if (v != rb->getLinearVelocity())
+            rb->setLinearVelocity(v);
+    }
 }
 
 void PhysicsScene::WriteBack() {

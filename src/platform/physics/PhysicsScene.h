@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -53,6 +54,7 @@ public:
 
 private:
     struct ContactEvent;
+    struct PairFilter;
 
     void Scan();
     bool Live(const Rigidbody& rigidbody) const;
@@ -65,6 +67,12 @@ private:
     std::uint64_t TakeId(PhysicsBody* old);
     void Follow(PhysicsBody& body, bool beforeStep);
     void WakeInAabb(const btVector3& min, const btVector3& max);
+    // Lifts the bodies that stand on terrain out of the ground; `friction` once per step.
+    void HoldOnTerrain(float dt, bool friction);
+    // The terrain surface under (x, z), if a terrain collider lies there.
+    std::optional<float> SurfaceAt(float x, float z) const;
+    // How far `rb` must rise for none of its shapes to reach under the surface beneath it.
+    std::optional<float> DepthUnderTerrain(const btRigidBody& rb) const;
     void RefreshTerrainRect(PhysicsBody& body, const TerrainCollider& terrain, const GridRect& rect);
     void WriteBack();
     std::vector<ContactEvent> CollectContacts();
@@ -89,4 +97,5 @@ private:
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+    std::unique_ptr<PairFilter> pairFilter_;
 };

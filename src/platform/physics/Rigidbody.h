@@ -28,6 +28,13 @@ public:
     // Moved only by MovePosition, MoveRotation or its object; pushes others, is never pushed.
     bool isKinematic = false;
     bool freezeRotation = false;
+    // Stands on terrain by the terrain's height rather than by contacts: it never meets a terrain
+    // collider in the simulation, and whenever one of its colliders comes out of a move or a step
+    // with its lowest point under the terrain surface beneath it, the body is lifted onto the
+    // surface and loses its downward speed; while it touches the ground it slides with the
+    // ground's friction. Whatever moves it (its object, a push, a crater dug under it, a slope),
+    // it cannot end a step inside the ground. Off the terrain it falls freely.
+    bool standsOnTerrain = false;
     // Continuous for small fast bodies (shells), so they cannot pass through thin ground in one step.
     CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
 

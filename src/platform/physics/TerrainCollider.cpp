@@ -1,7 +1,5 @@
 #include "platform/physics/TerrainCollider.h"
 
-#include <algorithm>
-
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include "platform/core/SceneObject.h"
@@ -33,17 +31,13 @@ Collider::Shape TerrainCollider::CreateShape(const glm::vec3&, bool) const {
     std::shared_ptr<TerrainData> d = data();
     int r = d->heightmapResolution();
     glm::vec3 size = d->size();
-    auto [lo, hi] = d->HeightRange();
-    builtMin_ = std::min(lo, 0.0f) - kRoomBelow;
-    builtMax_ = std::max(hi, 1.0f) + kRoomAbove;
     builtData_ = d.get();
-    auto shape =
-        std::make_unique<btHeightfieldTerrainShape>(r, r, d->heightData(), builtMin_, builtMax_, 1, false);
+    // The data keeps every height in [0, 1], so those bounds hold through any crater.
+    auto shape = std::make_unique<btHeightfieldTerrainShape>(r, r, d->heightData(), 0.0f, 1.0f, 1, false);
     glm::vec3 cell = d->heightmapScale();
     shape->setLocalScaling(btVector3(cell.x, cell.y, cell.z));
     // Bullet centres the field on its bounds: the middle of the height range sits at the origin.
-    return {std::move(shape),
-            glm::vec3(size.x * 0.5f, (builtMin_ + builtMax_) * 0.5f * size.y, size.z * 0.5f)};
+    return {std::move(shape), glm::vec3(size.x * 0.5f, 0.5f * size.y, size.z * 0.5f)};
 }
 
 Collider::ShapeKey TerrainCollider::ShapeKeyOf(const glm::vec3&) const {

@@ -10,9 +10,9 @@ class SceneObject;
 class World;
 
 // The terrain's heightfield: it reads the terrain data's own height array, so a write is seen
-// by the next query at once. Its height bounds leave room below the lowest sample for craters,
-// and it is rebuilt when an edit leaves them. After a write only the contacts over the written
-// rectangle are refreshed and the bodies there woken. Uses the object's Terrain data when
+// by the next query at once. Its height bounds are the whole height range, which the data never
+// leaves. After a write only the contacts over the written rectangle are refreshed and the
+// bodies there woken. Uses the object's Terrain data when
 // `terrainData` is left empty.
 class TerrainCollider final : public Cloneable<TerrainCollider, Collider> {
 public:
@@ -21,10 +21,6 @@ public:
     TerrainCollider(const TerrainCollider& other) : Cloneable(other), terrainData(other.terrainData) {}
 
     std::shared_ptr<TerrainData> terrainData;
-
-    // Room kept below min(lowest sample, 0) and above max(highest sample, 1), in normalised height.
-    static constexpr float kRoomBelow = 0.5f;
-    static constexpr float kRoomAbove = 0.25f;
 
     // A scene object with a Terrain and a TerrainCollider over `data`, at the world origin.
     static SceneObject* CreateTerrainObject(World& world, std::shared_ptr<TerrainData> data,
@@ -40,9 +36,7 @@ public:
 private:
     friend class PhysicsScene;
 
-    // The height bounds (normalised) the current shape was built with.
-    mutable float builtMin_ = 0.0f;
-    mutable float builtMax_ = 0.0f;
+    // The data the current shape was built over.
     mutable const TerrainData* builtData_ = nullptr;
     std::shared_ptr<TerrainChanges> changes_;
 };

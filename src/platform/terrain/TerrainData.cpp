@@ -48,8 +48,9 @@ void TerrainData::SetHeights(int xBase, int yBase, const Grid<float>& heights) {
     CheckBlock(xBase, yBase, heights.columns(), heights.rows(), resolution_);
     for (int r = 0; r < heights.rows(); ++r) {
         const float* src = heights.data() + static_cast<std::size_t>(r) * heights.columns();
-        std::copy(src, src + heights.columns(),
-                  heights_.data() + static_cast<std::size_t>(yBase + r) * resolution_ + xBase);
+        std::transform(src, src + heights.columns(),
+                       heights_.data() + static_cast<std::size_t>(yBase + r) * resolution_ + xBase,
+                       [](float h) { return std::clamp(h, 0.0f, 1.0f); });
     }
     MarkHeights({xBase, yBase, heights.columns(), heights.rows()});
 }

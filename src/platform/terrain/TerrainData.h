@@ -39,6 +39,8 @@ public:
     float GetHeight(int x, int y) const;
     // Normalised heights of `height` rows by `width` columns at (xBase, yBase).
     Grid<float> GetHeights(int xBase, int yBase, int width, int height) const;
+    // Heights are normalised: a value outside [0, 1] is stored at the nearer end, so a crater
+    // bottoms out at the terrain's base.
     void SetHeights(int xBase, int yBase, const Grid<float>& heights);
     // World height above the base at normalised position (u along x, v along z), clamped to [0, 1];
     // each quad splits along its diagonal from (column + 1, row) to (column, row + 1), as the collider does.

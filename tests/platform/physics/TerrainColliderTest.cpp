@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "PhysicsWorld.h"
 #include "platform/core/Layers.h"
 
@@ -46,8 +49,8 @@ TEST_F(TerrainColliderTest, TheColliderSplitsQuadsAsTheDataInterpolates) {
 }
 
 TEST_F(TerrainColliderTest, ACraterIsSeenAtOnceAndARestingBoxSettlesIntoIt) {
-    // Within the room left below the lowest sample, below 0, and past that room.
-    for (float depth : {0.1f, -0.2f, -2.0f}) {
+    // A shallow crater, one at the base and one the data stops at the base.
+    for (float depth : {0.1f, 0.0f, -2.0f}) {
         SCOPED_TRACE(depth);
         data.SetHeights(0, 0, Grid<float>(33, 33, 0.3f));
         SceneObject* box = Box("box", origin + glm::vec3(16.0f, 4.0f, 16.0f), glm::vec3(1.0f), 1.0f);
@@ -56,7 +59,7 @@ TEST_F(TerrainColliderTest, ACraterIsSeenAtOnceAndARestingBoxSettlesIntoIt) {
         ASSERT_TRUE(box->GetComponent<Rigidbody>()->IsSleeping());
 
         Crater(16, 16, depth);
-        float floor = origin.y + depth * 10.0f;
+        float floor = origin.y + std::max(depth, 0.0f) * 10.0f;
         EXPECT_NEAR(GroundUnder(origin.x + 16.0f, origin.z + 16.0f), floor, 1e-3f);
         Seconds(3.0f);
         EXPECT_NEAR(box->transform().position().y, floor + 0.5f, 0.05f);
@@ -114,4 +117,75 @@ TEST_F(TerrainColliderTest, ACraterLeavesStandingCollidersAsleep) {
     data.SyncHeightmap();
     Steps(5);
     EXPECT_TRUE(log->collisions.empty());
+}
+
+// A unit box standing on the terrain by its height, as vehicles do.
+class StandOnTerrainTest : public TerrainColliderTest {
+protected:
+    SceneObject* rider = Box("rider", origin + glm::vec3(16.0f, 7.0f, 16.0f), glm::vec3(1.0f), 50.0f);
+    Rigidbody& body = *rider->GetComponent<Rigidbody>();
+
+    StandOnTerrainTest() {
+        body.standsOnTerrain = true;
+        body.freezeRotation = true;
+    }
+    // How far the box's bottom lies under the surface beneath its centre (negative above it).
+    float Depth() const {
+        const glm::vec3 p = rider->transform().position();
+        return origin.y + data.GetInterpolatedHeight((p.x - origin.x) / 32.0f, (p.z - origin.z) / 32.0f) -
+               (p.y - 0.5f);
+    }
+    // Steps for `s` seconds and returns the deepest the box ended any step.
+    float DeepestOver(float s, const std::function<void()>& eachStep = {}) {
+        float deepest = -1e9f;
+        for (int i = 0; i < static_cast<int>(s / 0.02f + 0.5f); ++i) {
+            if (eachStep)
+                eachStep();
+            Steps(1);
+            deepest = std::max(deepest, Depth());
+        }
+        return deepest;
+    }
+};
+
+TEST_F(StandOnTerrainTest, FallsRestsAndSleepsOnTheSurfaceAndCratersDugUnderItLowerIt) {
+    EXPECT_LE(DeepestOver(3.0f), 1e-4f);
+    EXPECT_NEAR(Depth(), 0.0f, 0.01f);
+    EXPECT_TRUE(body.IsSleeping());
+    for (int crater = 1; crater <= 10; ++crater) {
+        SCOPED_TRACE(crater);
+        Crater(16, 16, 0.3f - 0.02f * static_cast<float>(crater));
+        EXPECT_LE(DeepestOver(1.0f), 1e-4f);
+        EXPECT_NEAR(Depth(), 0.0f, 0.01f);
+    }
+    EXPECT_NEAR(rider->transform().position().y, origin.y + 1.0f + 0.5f, 0.01f);
+}
+
+TEST_F(StandOnTerrainTest, NeitherAPushNorItsOwnMovesCarryItIntoTheGround) {
+    DeepestOver(2.0f);
+    // Slammed down at 300 units a second: Bullet alone would carry it through the field.
+    body.SetVelocity({0.0f, -300.0f, 0.0f});
+    EXPECT_LE(DeepestOver(0.5f), 1e-4f);
+    // Moved by its object into a hill 6 units high, half a unit each step: it climbs it.
+    data.SetHeights(20, 13, Grid<float>(7, 7, 0.9f));
+    EXPECT_LE(DeepestOver(0.3f,
+                          [&] {
+                              rider->transform().Translate({0.5f, 0.0f, 0.0f}, Space::World);
+                          }),
+              1e-4f);
+    EXPECT_GT(rider->transform().position().y, origin.y + 9.0f);
+}
+
+TEST_F(StandOnTerrainTest, SlidesToAStopWithTheGroundsFrictionAndFallsOffTheEdge) {
+    DeepestOver(2.0f);
+    body.SetVelocity({3.0f, 0.0f, 0.0f});
+    Seconds(0.5f);
+    EXPECT_GT(glm::length(body.velocity()), 1.0f);
+    // Bullet's default friction of both: 0.5 × 0.5, so 3 units a second stop within 1.3 s.
+    Seconds(1.0f);
+    EXPECT_LT(glm::length(body.velocity()), 0.05f);
+    // Off the field nothing holds it up.
+    rider->transform().SetPosition(origin + glm::vec3(40.0f, 4.0f, 16.0f));
+    Seconds(1.0f);
+    EXPECT_LT(rider->transform().position().y, origin.y - 0.5f);
 }

@@ -42,15 +42,18 @@ TEST(TerrainDataTest, BlocksAreRowColumnAtAColumnRowOrigin) {
     EXPECT_FLOAT_EQ(wide(0, 4), 0.0f);
 }
 
-TEST(TerrainDataTest, HeightsOutsideTheUnitRangeAreKept) {
+// A crater cannot dig below the terrain's base, nor a brush raise it above the top.
+TEST(TerrainDataTest, HeightsOutsideTheUnitRangeAreStoredAtTheNearerEnd) {
     TerrainData d = Made(4, {10.0f, 20.0f, 10.0f});
-    Grid<float> block(1, 2);
+    Grid<float> block(1, 3);
     block(0, 0) = -0.75f;
     block(0, 1) = 1.5f;
-    d.SetHeights(2, 3, block);
-    EXPECT_FLOAT_EQ(d.GetHeight(2, 3), -15.0f);
-    EXPECT_FLOAT_EQ(d.GetHeight(3, 3), 30.0f);
-    EXPECT_EQ(d.HeightRange(), std::make_pair(-0.75f, 1.5f));
+    block(0, 2) = 0.25f;
+    d.SetHeights(1, 3, block);
+    EXPECT_FLOAT_EQ(d.GetHeight(1, 3), 0.0f);
+    EXPECT_FLOAT_EQ(d.GetHeight(2, 3), 20.0f);
+    EXPECT_FLOAT_EQ(d.GetHeight(3, 3), 5.0f);
+    EXPECT_EQ(d.HeightRange(), std::make_pair(0.0f, 1.0f));
 }
 
 TEST(TerrainDataTest, BlocksOffTheMapAreRefusedWhole) {

@@ -262,10 +262,10 @@ TEST(TerrainUtilBrush, WithoutAmassStepsOnlySamplesShortOfTheTarget) {
 
 TEST(TerrainUtilBrush, AmassStepsEverySampleOfTheWindow) {
     TerrainFixture f(16, 0.4f);
-    f.data().SetHeights(6, 5, Grid<float>(1, 1, 0.95f));
+    f.data().SetHeights(6, 5, Grid<float>(1, 1, 0.85f));
     TerrainUtil::Rise(*f.terrain, Index{5, 5}, 5, 3);
     const Grid<float> after = f.Heights();
-    EXPECT_NEAR(after(5, 6), 1.05f, 1e-6) << "heights are never clamped";
+    EXPECT_NEAR(after(5, 6), 0.95f, 1e-6) << "a sample already past the target steps too";
     EXPECT_NEAR(after(4, 4), 0.5f, 1e-6);
 }
 
