@@ -18,6 +18,8 @@ BattleSim::BattleSim(const SimOptions& options) : options_(options) {
     world_.AddSystem(&input_);
     world_.AddSystem(&ui_);
     world_.AddSystem(&physics_);
+    if (options_.watchGround)
+        world_.AddSystem(&ground_);
     world_.AddSystem(&feed_);
 
     // What the menu leaves behind: the settings and the sound registry, both surviving loads.
@@ -40,6 +42,8 @@ BattleSim::BattleSim(const SimOptions& options) : options_(options) {
 
 BattleSim::~BattleSim() {
     world_.RemoveSystem(&feed_);
+    if (options_.watchGround)
+        world_.RemoveSystem(&ground_);
     world_.RemoveSystem(&physics_);
     world_.RemoveSystem(&ui_);
     world_.RemoveSystem(&input_);
@@ -81,5 +85,7 @@ BattleOutcome BattleSim::Outcome() const {
     o.score = score_;
     o.frames = world_.clock().frameCount;
     o.wallSeconds = wallSeconds_;
+    o.belowGroundSeconds = ground_.belowGroundSeconds();
+    o.mostDebris = ground_.mostDebris();
     return o;
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "GroundWatch.h"
 #include "KillFeedWatcher.h"
 #include "SimOptions.h"
 #include "platform/core/World.h"
@@ -21,6 +22,9 @@ struct BattleOutcome {
     int score = 0;
     long frames = 0;
     double wallSeconds = 0.0;
+    // With SimOptions::watchGround: living vehicle-seconds below ground, most debris bodies at once.
+    double belowGroundSeconds = 0.0;
+    int mostDebris = 0;
 };
 
 // The battle scene without a window, stepped in frames of 1/120 s as fast as it goes, with the
@@ -49,6 +53,7 @@ private:
     InputSystem input_;
     UISystem ui_{input_};
     Physics physics_;
+    GroundWatch ground_;
     KillFeedWatcher feed_;
     std::unique_ptr<Autopilot> autopilot_;
     bool over_ = false;

@@ -33,6 +33,10 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
     SimOptions o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
+        if (flag == "--check-ground") {
+            o.checkGround = true;
+            continue;
+        }
         if (i + 1 >= args.size()) {
             error = flag + " needs a value";
             return std::nullopt;

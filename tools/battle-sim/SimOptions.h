@@ -15,8 +15,13 @@ struct SimOptions {
     float timeLimit = 900.0f;
     // The kind an autopilot player joins with; unset, robots fight alone.
     std::optional<int> autopilot;
+    // Watch vehicles against the ground and count debris bodies after every physics step.
+    bool watchGround = false;
+    // The run fails when a living vehicle was ever below ground.
+    bool checkGround = false;
 };
 
-// Reads --players N, --robot-kinds 0,1,2, --seed S, --time-limit SECONDS, --autopilot KIND.
+// Reads --players N, --robot-kinds 0,1,2, --seed S, --time-limit SECONDS, --autopilot KIND and
+// --check-ground.
 // On a fault returns nothing and says why in `error`.
 std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, std::string& error);

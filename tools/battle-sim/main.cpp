@@ -1,4 +1,5 @@
-// Plays one battle without a window and prints the kill feed and the outcome.
+// Plays one battle without a window and prints the kill feed and the outcome; with
+// --check-ground it fails (exit 3) when a living vehicle was ever below ground.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,15 +8,16 @@
 
 int main(int argc, char** argv) {
     std::string error;
-    const auto options = ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    auto options = ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
         std::fprintf(stderr, "battle-sim: %s\n", error.c_str());
         std::fprintf(
             stderr,
             "usage: battle-sim [--players N] [--robot-kinds 0,1,2] [--seed S] [--time-limit SECONDS] "
-            "[--autopilot KIND]\n");
+            "[--autopilot KIND] [--check-ground]\n");
         return 2;
     }
+    options->watchGround = true;
     BattleSim sim(*options);
     sim.feed().onKill = [](const KillRecord& k) {
         std::printf("%8.2f  %s (team %d) -> %s (team %d)  %s\n", k.time, k.killer.c_str(), k.killerTeam,
@@ -33,6 +35,10 @@ int main(int argc, char** argv) {
     }
     if (options->autopilot)
         std::printf("player score: %d\n", o.score);
+    std::printf("vehicle-seconds below ground: %.2f\n", o.belowGroundSeconds);
+    std::printf("most debris bodies at once: %d\n", o.mostDebris);
     std::printf("frames per wall-clock second: %.0f\n", o.wallSeconds > 0 ? o.frames / o.wallSeconds : 0.0);
+    if (options->checkGround && o.belowGroundSeconds > 0.0)
+        return 3;
     return o.endedByTarget ? 0 : 1;
 }

@@ -570,13 +570,14 @@ std::optional<float> PhysicsScene::DepthUnderTerrain(const btRigidBody& rb) cons
         if (std::optional<float> ground = SurfaceAt(pose.getOrigin().x(), pose.getOrigin().z()))
             depth = std::max(depth.value_or(*ground - lo.y()), *ground - lo.y());
     };
+    // The whole body's lowest point over the ground under its origin, and each part's over the
+    // ground under that part.
     const btCollisionShape* shape = rb.getCollisionShape();
+    test(*shape, rb.getWorldTransform());
     if (shape->isCompound()) {
         const auto* compound = static_cast<const btCompoundShape*>(shape);
         for (int i = 0; i < compound->getNumChildShapes(); ++i)
             test(*compound->getChildShape(i), rb.getWorldTransform() * compound->getChildTransform(i));
-    } else {
-        test(*shape, rb.getWorldTransform());
     }
     return depth;
 }

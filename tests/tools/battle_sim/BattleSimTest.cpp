@@ -4,27 +4,33 @@
 #include <vector>
 
 #include "BattleSim.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/terrain/Terrain.h"
+#include "vehicles/Bomb.h"
 #include "vehicles/Player.h"
+#include "vehicles/Robot.h"
 
 namespace {
 
 TEST(SimOptionsTest, FlagsAndFaults) {
     std::string error;
-    auto o = ParseSimOptions(
-        {"--players", "6", "--robot-kinds", "2,0", "--seed", "9", "--time-limit", "30", "--autopilot", "1"},
-        error);
+    auto o = ParseSimOptions({"--players", "6", "--robot-kinds", "2,0", "--check-ground", "--seed", "9",
+                              "--time-limit", "30", "--autopilot", "1"},
+                             error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->players, 6);
     EXPECT_EQ(o->robotKinds, (std::vector<int>{2, 0}));
     EXPECT_EQ(o->seed, 9u);
     EXPECT_FLOAT_EQ(o->timeLimit, 30.0f);
     EXPECT_EQ(o->autopilot, 1);
+    EXPECT_TRUE(o->checkGround);
 
     auto defaults = ParseSimOptions({}, error);
     ASSERT_TRUE(defaults);
     EXPECT_EQ(defaults->players, 20);
     EXPECT_EQ(defaults->robotKinds, (std::vector<int>{0, 1, 2}));
     EXPECT_FALSE(defaults->autopilot);
+    EXPECT_FALSE(defaults->checkGround);
 
     const std::vector<std::vector<std::string>> bad = {
         {"--players"},         {"--players", "x"},   {"--robot-kinds", "0,3"},
@@ -99,6 +105,43 @@ TEST(BattleSimTest, AutopilotJoinsThroughThePanelAndFiresThroughTheButton) {
         EXPECT_EQ(player->type, kind);
         EXPECT_TRUE(fired);
     }
+}
+
+// A robot held two units under the ground counts its seconds there; one blown up counts its parts.
+TEST(BattleSimTest, TheGroundWatchCountsVehiclesBelowGroundAndDebris) {
+    SimOptions options;
+    options.seed = 5;
+    options.players = 4;
+    options.robotKinds = {0};
+    options.watchGround = true;
+    BattleSim sim(options);
+    for (int i = 0; i < 240; ++i)
+        sim.Step();
+    EXPECT_EQ(sim.Outcome().belowGroundSeconds, 0.0);
+    std::vector<Robot*> robots = sim.world().FindObjectsOfType<Robot>();
+    ASSERT_GE(robots.size(), 2u);
+    Robot& buried = *robots[0];
+    auto* body = buried.GetComponent<Rigidbody>();
+    body->isKinematic = true;
+    body->standsOnTerrain = false;
+    glm::vec3 p = buried.transform().position();
+    p.y = Terrain::activeTerrain()->SampleHeight(p) - 2.0f;
+    buried.transform().SetPosition(p);
+    for (int i = 0; i < 120; ++i)
+        sim.Step();
+    EXPECT_NEAR(sim.Outcome().belowGroundSeconds, 1.0, 0.05);
+
+    Robot& blown = *robots[1];
+    SceneObject* blast = blown.bombPrefab->GetComponent<Bomb>()->explosionPrefab.Get();
+    for (int i = 0; i < 2; ++i) {
+        sim.world().Instantiate(*blast, blown.transform().position(), glm::quat(1, 0, 0, 0));
+        sim.Step();
+        sim.Step();
+    }
+    ASSERT_FALSE(blown.IsAlive());
+    sim.Step();
+    // The cannon's shield, barrel, four wheels and label.
+    EXPECT_GE(sim.Outcome().mostDebris, 7);
 }
 
 }  // namespace
