@@ -171,8 +171,9 @@ void BuildChoicePanel(World& world, Transform& canvas, BattleHud& hud, Slots& sl
 }
 
 void BuildDeathNotice(World& world, Transform& canvas, BattleHud& hud) {
+    // High in the middle, below the banner, so the wreck stays in sight.
     RectTransform* box =
-        UI::Element(world, "death_notice", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {900, 260});
+        UI::Element(world, "death_notice", canvas, {0.5f, 1}, {0.5f, 1}, {0, -230}, {820, 250});
     UI::AddImage(box, "ui_card", kPanel, false);
     UI::AddText(UI::Element(world, "title", box->transform(), {0.5f, 1}, {0.5f, 1}, {0, -20}, {860, 80}),
                 "你被击毁了", 60, Text::Alignment::MiddleCenter, kWhite);
@@ -193,7 +194,7 @@ void BuildHomeConfirm(World& world, Transform& canvas, BattleHud& hud) {
     UI::AddImage(shade, "", kShade);
     RectTransform* box =
         UI::Element(world, "box", shade->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 360});
-    UI::AddImage(box, "ui_card", kPanel, false);
+    UI::AddImage(box, "ui_card", UI::kPanel, false);
     UI::AddText(UI::Element(world, "question", box->transform(), {0.5f, 1}, {0.5f, 1}, {0, -30}, {700, 100}),
                 "离开战斗？", 60, Text::Alignment::MiddleCenter, kWhite);
     hud.leave = UI::AddLabelledButton(
