@@ -81,7 +81,7 @@ TEST_F(BattleScreenTest, HomeAsksFirstAndWorksWhileTheVehicleChoiceIsShown) {
 TEST_F(BattleScreenTest, DeathShowsTheKillerAndCountsDownToTheVehicleChoice) {
     Load(2, {1});
     spawner().JoinMatch(1);
-    Frames(60);
+    Frames(120 * 4);  // down from the drop
     Player& me = *world.FindObjectOfType<Player>();
     SceneObject* notice = Named("death_notice");
     EXPECT_FALSE(notice->activeSelf());
@@ -97,8 +97,14 @@ TEST_F(BattleScreenTest, DeathShowsTheKillerAndCountsDownToTheVehicleChoice) {
     EXPECT_TRUE(Named("health")->activeInHierarchy());
     EXPECT_TRUE(spawner().hp_img->gameObject().activeInHierarchy());
     EXPECT_EQ(spawner().hp_img->fillAmount, 0.0f);
+    // The view stays steady over the wreck while the parts fall away.
+    const Transform& eye = Camera::main()->transform();
+    const glm::vec3 eyeAt = eye.position();
+    const glm::quat eyeTurn = eye.rotation();
     Frames(120 * 2 + 60);
     EXPECT_EQ(countdown.text, "3 秒后重新选择载具");
+    EXPECT_LT(glm::distance(eye.position(), eyeAt), 1.0f);  // the freed parts nudge the wreck a little
+    EXPECT_GT(std::abs(glm::dot(eye.rotation(), eyeTurn)), 0.9999f);
     EXPECT_FALSE(spawner().chooseCarPannel->activeSelf());
     Frames(120 * 3);
     EXPECT_TRUE(spawner().chooseCarPannel->activeSelf());
