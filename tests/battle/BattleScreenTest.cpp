@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "BattleSceneWorld.h"
 #include "battle/Game.h"
 #include "platform/camera/Camera.h"
@@ -125,8 +127,11 @@ TEST_F(BattleScreenTest, TheCrosshairSitsOnTheScreenOverWhatTheMuzzleLooksAt) {
     SceneObject* enemy = world.CreateObject("enemy");
     enemy->layer = Layers::Enemy;
     enemy->AddComponent<BoxCollider>()->size = {4, 4, 1};
-    // Off to one side of the view's centre, so a crosshair placed on the wrong scale shows.
-    enemy->transform().SetPosition(muzzle + ahead * 12.0f);
+    // Off the view's centre, so a crosshair placed on the wrong scale shows; short of any hill.
+    RaycastHit ground;
+    const float clear =
+        Physics::Raycast(muzzle, ahead, ground, Physics::kMaxRayDistance) ? ground.distance : 100.0f;
+    enemy->transform().SetPosition(muzzle + ahead * std::min(12.0f, clear - 1.0f));
     Frames(6);  // past a physics step, which brings the box into the ray's world
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(muzzle, ahead, hit, Physics::kMaxRayDistance));
