@@ -205,10 +205,17 @@ TEST_F(RiverBuilderTool, EveryWrittenNumberIsFinite) {
         EXPECT_NEAR(glm::length(glm::vec3(normals[i], normals[i + 1], normals[i + 2])), 1.0f, 1e-4f);
 }
 
-// A point far out costs no more work than a near one: the run ends at once.
+// Points far out cost no more work than near ones: only what lies on the preview is drawn.
+// (Walking these segments pixel by pixel took half a minute.)
 TEST_F(RiverBuilderTool, FarPointsCostNoMoreThanNearOnes) {
-    Write("far.txt", "2 0 2\n1000000 0 -1000000\n");
-    const RunResult run = Run(Args("far.txt"), "ulimit -t 20; ");
+    std::string far;
+    for (int i = 0; i < 12; ++i)
+        far += std::string(i % 2 ? "1000000" : "-1000000") + " 0 " + ((i / 2) % 2 ? "1000000" : "-1000000") +
+               "\n";
+    Write("far.txt", far);
+    const RunResult run = Run({"--height", Path("height.png"), "--points", Path("far.txt"), "--out",
+                               out.string(), "--repeat-length", "1"},
+                              "ulimit -t 10; ");
     EXPECT_EQ(run.exitCode, 0) << run.errors;
 }
 
@@ -488,7 +495,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"NanPoint", "nan 0 2\n20 0 2\n20 0 20\n", {}, {}, "bad.txt:1"},
         BadInput{"InfPoint", "2 0 2\n20 -inf 2\n", {}, {}, "bad.txt:2"},
         BadInput{"TallThinTexture", kGood, {{1, "@tall.png"}}, {}, "at most 2048"},
-        BadInput{"OverflowingAmountRadio", kGood, {}, {"--amount-radio", "2147483647"}, "--amount-radio"},
+        BadInput{"OverflowingAmountRadio",
+                 kGood,
+                 {},
+                 {"--amount-radio", "2147483647"},
+                 "--amount-radio: expected a whole number from 1 to 1000"},
         BadInput{"OverflowingXSize", kGood, {}, {"--x-size", "2147483647"}, "--x-size"},
         BadInput{"GridTooLarge", kGood, {}, {"--x-size", "2000", "--y-size", "2000"}, "vertices"},
         BadInput{"TooManyPoints", "", {{3, "@many.txt"}}, {}, "more than 10000 points"},
