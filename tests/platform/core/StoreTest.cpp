@@ -179,6 +179,8 @@ TEST_F(StoreTest, UnreadableFileIsNeverWrittenOverWithLess) {
             return body();
         });
     };
+    if (!asUser([] { return 0; }))
+        GTEST_SKIP() << "no user here for whom a file can be unreadable";
     EXPECT_TRUE(asUser([this] {
         IntStore store(file);
         if (store.GetInt("score") != 50)
