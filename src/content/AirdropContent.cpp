@@ -8,8 +8,8 @@
 #include "vehicles/Plane.h"
 
 namespace {
-// The terrain's heights span 0 to 50: the plane flies clear of every hill.
-constexpr float kFlightHeight = 75.0f;
+// The terrain's heights span 0 to 50: the plane flies clear of every hill, low enough to be seen.
+constexpr float kFlightHeight = 62.0f;
 }  // namespace
 
 namespace AirdropContent {
@@ -30,6 +30,7 @@ SceneObject* BuildPlane(World& world) {
     SceneObject* plane = world.CreateObject("Plane");
     plane->transform().SetPosition({20.0f, kFlightHeight, 100.0f});
     plane->AddComponent<Plane>()->props = {Ref<SceneObject>(crate)};
+    PropLooks::AttachPlaneLooks(world, *plane);
     return plane;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/ExplosionLook.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
@@ -72,9 +73,8 @@ private:
 };
 
 const glm::vec4 kDark{0.15f, 0.15f, 0.15f, 1.0f};
-const glm::vec4 kFire{1.0f, 0.55f, 0.1f, 0.8f};
 
-SceneObject* CannonExplosion(World& world, Looks& looks) {
+SceneObject* CannonExplosion(World& world) {
     SceneObject* root = world.CreateTemplate("CannonExplosion");
     root->tag = "Explosion";
     root->AddComponent<Explosion>();
@@ -82,15 +82,16 @@ SceneObject* CannonExplosion(World& world, Looks& looks) {
     body->isKinematic = true;
     body->useGravity = false;
     root->AddComponent<SphereCollider>()->radius = 3.0f;
-    looks.Box(world, root, "flash", {0, 0, 0}, glm::vec3(3.0f), kFire);
+    // Fireball, smoke and sparks, drawn by the renderer.
+    root->AddComponent<ExplosionLook>()->radius = 3.0f;
     return root;
 }
 
 // A bullet's burst only shows: it carries no collider and no tag, so it hurts nobody.
-SceneObject* BulletExplosion(World& world, Looks& looks) {
+SceneObject* BulletExplosion(World& world) {
     SceneObject* root = world.CreateTemplate("BulletExplosion");
     root->AddComponent<Explosion>();
-    looks.Box(world, root, "flash", {0, 0, 0}, glm::vec3(0.4f), kFire);
+    root->AddComponent<ExplosionLook>()->radius = 0.5f;
     return root;
 }
 
@@ -263,8 +264,8 @@ SceneObject* Label(World& world) {
 
 VehicleTemplates BuildVehicleTemplates(World& world) {
     Looks looks;
-    const Shells shells{Shell(world, looks, "CannonShell", 0, 0.15f, 1.0f, CannonExplosion(world, looks)),
-                        Shell(world, looks, "Bullet", 1, 0.06f, 0.05f, BulletExplosion(world, looks))};
+    const Shells shells{Shell(world, looks, "CannonShell", 0, 0.15f, 1.0f, CannonExplosion(world)),
+                        Shell(world, looks, "Bullet", 1, 0.06f, 0.05f, BulletExplosion(world))};
     VehicleTemplates t;
     t.player = {WithChaseCamera(world, WithRaisedGun(Cannon<Player>(world, "PlayerCannon", shells.cannon))),
                 WithChaseCamera(world, Tank<Player>(world, "PlayerTank", shells.bullet)),

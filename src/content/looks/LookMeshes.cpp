@@ -242,6 +242,36 @@ const std::shared_ptr<Mesh>& Crate() {
     return mesh;
 }
 
+const std::shared_ptr<Mesh>& Plane() {
+    static const std::shared_ptr<Mesh> mesh = Make("Plane", [](MeshBuilder& b) {
+        // A twin-engined transport: fuselage along +z, high wings, a tail fin and tailplane.
+        b.SetColor(kOlive);
+        b.AddCylinder({0, 0, -5.5f}, {0, 0, 4.0f}, 1.0f, 14);
+        b.AddCone({0, 0, 4.0f}, {0, -0.2f, 6.2f}, 1.0f, 14);
+        b.AddCone({0, 0, -5.5f}, {0, 0.5f, -8.5f}, 1.0f, 14);
+        b.SetColor(kOliveDark);
+        b.AddBox({0, 0.8f, 0.8f}, {16.0f, 0.25f, 2.4f});
+        b.AddBox({0, 1.9f, -7.6f}, {0.25f, 2.6f, 1.6f});
+        b.AddBox({0, 0.6f, -7.8f}, {5.6f, 0.2f, 1.3f});
+        b.SetColor(kSteel);
+        for (float x : {-3.6f, 3.6f}) {
+            b.AddCylinder({x, 0.35f, -0.6f}, {x, 0.35f, 2.6f}, 0.55f, 10);
+            // Propeller blades, a disc's worth of blur in dark grey.
+            b.SetColor(kTrack);
+            b.AddBox({x, 0.35f, 2.75f}, {2.6f, 0.18f, 0.08f});
+            b.AddBox({x, 0.35f, 2.75f}, {0.18f, 2.6f, 0.08f});
+            b.SetColor(kSteel);
+        }
+        // Cockpit glass and a pale underside stripe, so it reads against the sky.
+        b.SetColor({0.55f, 0.7f, 0.8f, 1.0f});
+        b.AddBox({0, 0.75f, 4.0f}, {1.2f, 0.5f, 1.2f});
+        b.SetColor({0.85f, 0.85f, 0.78f, 1.0f});
+        for (float x : {-5.5f, 5.5f})
+            b.AddSphere({x, 0.95f, 0.8f}, {0.8f, 0.05f, 0.8f}, 4, 10);
+    });
+    return mesh;
+}
+
 const std::shared_ptr<Mesh>& Pine() {
     static const std::shared_ptr<Mesh> mesh = Make("Pine", [](MeshBuilder& b) {
         b.SetColor(kBark);

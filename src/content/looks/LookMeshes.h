@@ -34,6 +34,8 @@ const std::shared_ptr<Mesh>& CannonShell();
 const std::shared_ptr<Mesh>& Tracer();
 // A wooden supply crate, 1.6 on a side, centred on the origin.
 const std::shared_ptr<Mesh>& Crate();
+// The airdrop plane, nose along +z, about 16 across the wings.
+const std::shared_ptr<Mesh>& Plane();
 // Trees standing on the origin, about 5 high: a pine and a broadleaf.
 const std::shared_ptr<Mesh>& Pine();
 const std::shared_ptr<Mesh>& Broadleaf();

@@ -27,6 +27,12 @@ void AttachCrateLooks(World& world, SceneObject& crateRoot) {
     LookParts::Dress(world, crateRoot, "crateLook", LookMeshes::Crate(), LookMaterials::Painted());
 }
 
+void AttachPlaneLooks(World& world, SceneObject& planeRoot) {
+    LookParts::StripOldLooks(world, planeRoot);
+    LookParts::Dress(world, planeRoot, "planeLook", LookMeshes::Plane(), LookMaterials::Painted(), {},
+                     glm::quat(1, 0, 0, 0), glm::vec3(1.5f));
+}
+
 std::vector<SceneObject*> BuildTreeTemplates(World& world) {
     std::vector<SceneObject*> trees;
     for (const auto& [name, mesh] :

@@ -12,6 +12,8 @@ namespace PropLooks {
 void AttachShellLooks(World& world, SceneObject& shellRoot, int type);
 // An airdropped crate of 1.6 on a side.
 void AttachCrateLooks(World& world, SceneObject& crateRoot);
+// The airdrop plane, drawn larger than life so it shows from the ground.
+void AttachPlaneLooks(World& world, SceneObject& planeRoot);
 // Tree templates for the terrain's tree prototypes: a pine and a broadleaf.
 std::vector<SceneObject*> BuildTreeTemplates(World& world);
 

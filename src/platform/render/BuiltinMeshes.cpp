@@ -47,6 +47,20 @@ void AddRing(std::vector<glm::vec3>& v, std::vector<int>& t, float y0, float r0,
 
 namespace BuiltinMeshes {
 
+std::shared_ptr<const Mesh> Quad() {
+    static const std::shared_ptr<const Mesh> quad = [] {
+        auto mesh = std::make_shared<Mesh>();
+        mesh->name = "quad";
+        mesh->SetVertices({{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}});
+        mesh->SetUVs({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+        mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+        mesh->RecalculateNormals();
+        mesh->RecalculateBounds();
+        return mesh;
+    }();
+    return quad;
+}
+
 std::shared_ptr<const Mesh> Sphere() {
     static const std::shared_ptr<const Mesh> mesh = [] {
         constexpr int rings = 10, segments = 16;

@@ -18,4 +18,7 @@ struct Material {
     bool unlit = false;
     // Drawn after the opaque meshes, blended by alpha, without writing depth.
     bool transparent = false;
+    // Each instance's matrix carries a colour in its bottom row (red, green, blue, alpha), which
+    // multiplies the material's: one batch draws particles of every colour and fade.
+    bool instanceTint = false;
 };

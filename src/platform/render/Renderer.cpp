@@ -23,7 +23,7 @@ void Renderer::Render(World& world) {
     FollowMainCamera();
     DrawList list = DrawList::Build(world, view);
     TerrainTrees::AddTo(world, view, list);
-    explosions.AddTo(world, list);
+    explosions.AddTo(world, view, list);
     if (debugView) {
         debugMaterials_.resize(DebugDraw::Spheres().size());
         for (std::size_t i = 0; i < DebugDraw::Spheres().size(); ++i) {

@@ -20,10 +20,14 @@ void TerrainMeshData::WriteVertex(int x, int y) {
     const float dx = (at(right, y) - at(left, y)) * (right - left == 2 ? perDx_.x : perDx_.y);
     const float dz = (at(x, front) - at(x, back)) * (front - back == 2 ? perDz_.x : perDz_.y);
     const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    // Scorched earth: a crater 1.5 units deep is at its darkest.
+    const float dug = std::max(0.0f, (ground_[VertexIndex(x, y)] - at(x, y)) * scale_.y);
+    const glm::vec3 colour =
+        glm::mix(glm::vec3(1.0f), glm::vec3(0.36f, 0.31f, 0.27f), std::min(dug / 1.5f, 1.0f));
     vertices_[VertexIndex(x, y)] = {{fx * scale_.x, at(x, y) * scale_.y, fy * scale_.z},
                                     glm::normalize(glm::vec3(-dx, 1.0f, -dz)),
                                     {fx * perCell_, fy * perCell_},
-                                    glm::vec4(1.0f)};
+                                    glm::vec4(colour, 1.0f)};
 }
 
 void TerrainMeshData::Rebuild() {
@@ -38,6 +42,7 @@ void TerrainMeshData::Rebuild() {
         vertices_.resize(static_cast<std::size_t>(r) * static_cast<std::size_t>(r));
         BuildIndices();
     }
+    ground_.assign(data_->heightData(), data_->heightData() + vertices_.size());
     for (int y = 0; y < r; ++y) {
         for (int x = 0; x < r; ++x)
             WriteVertex(x, y);

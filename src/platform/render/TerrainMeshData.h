@@ -14,10 +14,11 @@
 // y × R + x), each quad split along its diagonal from (column + 1, row) to (column, row + 1) as
 // the collider splits it. Positions are in the terrain's own space (its base corner at the origin).
 // Normals come from central differences of the heights, one-sided at the border, so a write moves
-// the normals of the samples one step around it as well.
+// the normals of the samples one step around it as well. Ground dug below the heights of the last
+// full build (a crater) is darkened through the vertex colour, the deeper the darker.
 class TerrainMeshData {
 public:
-    // Laid out as the GPU reads it: position, normal, uv, colour (always white).
+    // Laid out as the GPU reads it: position, normal, uv, colour (white, darker where dug).
     struct Vertex {
         glm::vec3 position;
         glm::vec3 normal;
@@ -27,8 +28,8 @@ public:
 
     explicit TerrainMeshData(std::shared_ptr<const TerrainData> data);
 
-    // Recomputes every vertex at the data's current resolution and size; the indices depend on the
-    // resolution only and are rebuilt when it changed.
+    // Recomputes every vertex at the data's current resolution and size and takes the heights as
+    // the undug ground; the indices depend on the resolution only and are rebuilt when it changed.
     void Rebuild();
     // Recomputes the vertices that read the heights of `written` (clamped to the map): the rectangle
     // and the ring of normals around it. Returns the samples rewritten; each of its rows is one
@@ -53,6 +54,7 @@ private:
     std::shared_ptr<const TerrainData> data_;
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
+    std::vector<float> ground_;
     int resolution_ = 0;
     glm::vec3 scale_{0.0f};
     glm::vec2 perDx_{0.0f};

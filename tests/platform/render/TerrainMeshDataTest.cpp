@@ -13,8 +13,9 @@ namespace {
 
 constexpr int kResolution = 17;
 
+// The same surface; the colour tells where it was dug since the last full build, so it is left out.
 bool Same(const TerrainMeshData::Vertex& a, const TerrainMeshData::Vertex& b) {
-    return a.position == b.position && a.normal == b.normal && a.uv == b.uv && a.colour == b.colour;
+    return a.position == b.position && a.normal == b.normal && a.uv == b.uv;
 }
 
 // Rough ground with cells longer along z than along x, so a swapped axis shows.
@@ -87,6 +88,25 @@ TEST_F(TerrainMeshDataTest, CraterRefreshEqualsAFullRebuildAndRewritesOnlyTheWin
         EXPECT_GT(moved, 0);
         EXPECT_EQ(mesh.indices(), fresh.indices());
     }
+}
+
+TEST_F(TerrainMeshDataTest, DugGroundDarkensWithDepthAndUndugGroundStaysWhite) {
+    auto changes = data->Subscribe();
+    TerrainMeshData mesh(data);
+    mesh.Rebuild();
+    for (const auto& v : mesh.vertices())
+        ASSERT_EQ(v.colour, glm::vec4(1.0f));
+    TerrainUtil::Sink(*terrain, {8, 8}, 3.0f, 5, true);
+    mesh.Refresh(changes->TakeHeights());
+    const glm::vec4 centre = mesh.vertices()[mesh.VertexIndex(8, 8)].colour;
+    const glm::vec4 rim = mesh.vertices()[mesh.VertexIndex(10, 8)].colour;
+    EXPECT_LT(centre.r, 0.8f);
+    EXPECT_LE(centre.r, rim.r);
+    EXPECT_EQ(mesh.vertices()[mesh.VertexIndex(2, 2)].colour, glm::vec4(1.0f));
+    EXPECT_EQ(centre.a, 1.0f);
+    // A full build takes the dug ground as the new ground.
+    mesh.Rebuild();
+    EXPECT_EQ(mesh.vertices()[mesh.VertexIndex(8, 8)].colour, glm::vec4(1.0f));
 }
 
 TEST_F(TerrainMeshDataTest, TrianglesFaceUpAndFollowTheSurfaceTheColliderSamples) {

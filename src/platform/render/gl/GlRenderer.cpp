@@ -129,6 +129,7 @@ void GlRenderer::DrawTerrains(World& world, RenderStats& stats) {
         }
         meshProgram_.Set("uColor", texture ? glm::vec4(1.0f) : terrainColor);
         meshProgram_.Set("uUnlit", 0);
+        meshProgram_.Set("uInstanceTint", 0);
         meshProgram_.Set("uUvTransform", glm::vec4(repeats, 0.0f, 0.0f));
         meshProgram_.Set("uHasTexture", texture ? 1 : 0);
         if (texture) {
@@ -204,6 +205,7 @@ void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches, bool cullSol
         }
         meshProgram_.Set("uColor", m.color);
         meshProgram_.Set("uUnlit", m.unlit ? 1 : 0);
+        meshProgram_.Set("uInstanceTint", m.instanceTint ? 1 : 0);
         meshProgram_.Set("uUvTransform", glm::vec4(m.mainTextureScale, m.mainTextureOffset));
         meshProgram_.Set("uHasTexture", m.mainTexture ? 1 : 0);
         if (m.mainTexture) {

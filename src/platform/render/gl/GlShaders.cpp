@@ -10,20 +10,31 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 aModel;
 uniform mat4 uViewProjection;
 uniform vec4 uUvTransform;
+uniform int uInstanceTint;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-    vec4 world = aModel * vec4(aPosition, 1.0);
+    mat4 model = aModel;
+    vec4 tint = vec4(1.0);
+    if (uInstanceTint != 0) {
+        // The bottom row, (0, 0, 0, 1) in a placement, carries the instance's colour.
+        tint = vec4(model[0][3], model[1][3], model[2][3], model[3][3]);
+        model[0][3] = 0.0;
+        model[1][3] = 0.0;
+        model[2][3] = 0.0;
+        model[3][3] = 1.0;
+    }
+    vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     // The cofactor matrix is the inverse transpose up to a positive or negative scale; the
     // fragment stage normalises, so only the sign is kept. Far cheaper per vertex than inverse().
-    mat3 m = mat3(aModel);
+    mat3 m = mat3(model);
     mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
     vNormal = sign(dot(m[0], cofactor[0])) * (cofactor * aNormal);
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-    vColor = aColor;
+    vColor = aColor * tint;
     gl_Position = uViewProjection * world;
 }
 )";
