@@ -21,6 +21,7 @@
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/ExplosionLook.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/Window.h"
 #include "platform/ui/UISystem.h"
@@ -82,7 +83,8 @@ int main(int argc, char** argv) {
 
     double firstFrame = 0.0, submitMs = 0.0, stepMs = 0.0, swapMs = 0.0, battleFps = 0.0, clearFps = 0.0,
            rss = 0.0;
-    int drawCalls = 0, vehicles = 0;
+    int drawCalls = 0, vehicles = 0, explosionsCalls = 0, explosionsExtraCalls = 0;
+    double explosionsFps = 0.0, explosionsExtraMs = 0.0;
     long long triangles = 0;
     {
         World world;
@@ -133,6 +135,31 @@ int main(int argc, char** argv) {
         }
         glFinish();
         battleFps = n / Since(start);
+
+        // Ten explosions at once over the middle of the field, for their whole 2 s, against the
+        // same stretch of battle just before.
+        auto measure = [&](int frames) {
+            int calls = 0;
+            const auto t = Steady::now();
+            for (int i = 0; i < frames; ++i) {
+                frame();
+                calls = std::max(calls, renderer.stats().drawCalls);
+            }
+            glFinish();
+            return std::pair{frames / Since(t), calls};
+        };
+        const int blastFrames = static_cast<int>(2.0f / kFrame);
+        const auto [quietFps, quietCalls] = measure(blastFrames);
+        for (int i = 0; i < 10; ++i) {
+            SceneObject* blast = world.CreateObject("blast");
+            blast->transform().SetPosition({60.0f + 9.0f * i, 25.0f, 90.0f + 4.0f * (i % 3)});
+            blast->AddComponent<ExplosionLook>();
+        }
+        const auto [blastFps, blastCalls] = measure(blastFrames);
+        explosionsFps = blastFps;
+        explosionsCalls = blastCalls;
+        explosionsExtraMs = 1000.0 / blastFps - 1000.0 / quietFps;
+        explosionsExtraCalls = blastCalls - quietCalls;
         // A look at the measured frame, for whoever tunes it.
         if (const char* shot = std::getenv("TB_BENCH_SHOT")) {
             const char* near = std::getenv("TB_BENCH_SHOT_NEAR");
@@ -174,6 +201,10 @@ int main(int argc, char** argv) {
     std::printf("frame.swap_ms: %.3f (swap, waits for the rasteriser)\n", swapMs);
     std::printf("render.battle_vs_clear_fps_ratio: %.3f\n", clearFps > 0 ? battleFps / clearFps : 0.0);
     std::printf("render.battle_fps_llvmpipe: %.1f\n", battleFps);
+    std::printf("render.explosions10_fps: %.1f (ten explosions at once, their whole 2 s)\n", explosionsFps);
+    std::printf("render.explosions10_draw_calls: %d (%+d against the battle without them)\n", explosionsCalls,
+                explosionsExtraCalls);
+    std::printf("render.explosions10_extra_ms: %.2f (per frame)\n", explosionsExtraMs);
     std::printf("app.battle_rss_mb: %.1f\n", rss);
     std::printf("app.first_frame_s: %.3f\n", firstFrame);
     return 0;
