@@ -57,7 +57,7 @@ TEST_F(AppPicturesTest, ExplosionsShowFireSmokeAndSparksThenFade) {
     const int before = Fiery(app.lastFrame());
     for (int i = 0; i < 3; ++i) {
         SceneObject* blast = app.world().CreateObject("blast");
-        blast->transform().SetPosition(Ahead(28.0f + 8.0f * i, 1.0f, -9.0f + 9.0f * i));
+        blast->transform().SetPosition(Ahead(20.0f + 6.0f * i, 3.0f, -7.0f + 7.0f * i));
         blast->AddComponent<ExplosionLook>();
     }
     const double start = app.world().clock().time;
@@ -65,7 +65,8 @@ TEST_F(AppPicturesTest, ExplosionsShowFireSmokeAndSparksThenFade) {
         Frames(1);
     const Texture2D burning = app.lastFrame();
     burning.SavePNG(Path("explosion.png"));
-    EXPECT_GT(Fiery(burning), before + 200);
+    const int fiery = Fiery(burning);
+    EXPECT_GT(fiery, before + 200) << "before " << before;
     while (app.world().clock().time - start < 2.2)
         Frames(1);
     EXPECT_LT(Fiery(app.lastFrame()), before + 50) << "the fire is out after 2 s";

@@ -3,6 +3,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/MathUtil.h"
 #include "platform/input/InputSystem.h"
+#include "platform/render/ExplosionLook.h"
 #include "platform/render/Light.h"
 
 namespace {
@@ -58,7 +59,7 @@ TEST_F(CameraAndEffectsTest, ExplosionBurnsAndIsGoneAfterTwoSeconds) {
     const Camera* camera = MainCamera({0, 2, -20}, {0, 2, 0});
     const glm::vec4 sky = PixelOf(Frame(), *camera, {0, 2, 0});
     SceneObject* blast = world->CreateObject("blast");
-    blast->tag = "Explosion";
+    blast->AddComponent<ExplosionLook>();
     blast->transform().SetPosition({0, 2, 0});
     world->Step(0.2f);
     const Texture2D burning = Frame();
