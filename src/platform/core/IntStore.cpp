@@ -64,7 +64,13 @@ std::optional<std::filesystem::path> IntStore::UserFolder() {
 IntStore& IntStore::Default() {
     auto& store = defaultStore();
     if (!store) {
-        const std::optional<std::filesystem::path> folder = UserFolder();
+        std::optional<std::filesystem::path> folder = UserFolder();
+        std::error_code ec;
+        if (folder && !std::filesystem::is_directory(*folder, ec) &&
+            !std::filesystem::create_directories(*folder, ec)) {
+            Log::Write("IntStore: cannot create the data folder " + folder->string() + ": " + ec.message());
+            folder.reset();
+        }
         store = std::make_unique<IntStore>(folder ? *folder / kFileName : std::filesystem::path());
     }
     return *store;
@@ -199,6 +205,5 @@ void IntStore::WarnNotSaving() {
         return;
     warnedNotSaving_ = true;
     Log::Write(
-        "IntStore: no data folder (HOME and XDG_DATA_HOME give no absolute path); playing without "
-        "saving the high score");
+        "IntStore: no usable data folder (HOME and XDG_DATA_HOME); playing without saving the high score");
 }

@@ -321,16 +321,24 @@ TEST_F(StoreTest, DataFolderFollowsTheXdgRules) {
 
 TEST_F(StoreTest, WithoutADataFolderTheGamePlaysOnAndSaysSoOnce) {
     EnvGuard env;
-    env.Set("XDG_DATA_HOME", nullptr);
-    env.Set("HOME", nullptr);
-    IntStore::SetFolder({});
-    IntStore& store = IntStore::Default();
-    store.RaiseInt("score", 40);
-    store.RaiseInt("score", 60);
-    EXPECT_FALSE(store.saving());
-    EXPECT_EQ(store.GetInt("score"), 60);
-    EXPECT_EQ(Log::Lines().size(), 1u);
-    EXPECT_TRUE(Log::Contains("without saving"));
+    // No folder named at all, and one that cannot be made.
+    for (const char* home : {static_cast<const char*>(nullptr), "/proc/no-such-home"}) {
+        SCOPED_TRACE(home ? home : "(unset)");
+        Log::Clear();
+        env.Set("XDG_DATA_HOME", nullptr);
+        env.Set("HOME", home);
+        IntStore::SetFolder({});
+        IntStore& store = IntStore::Default();
+        store.RaiseInt("score", 40);
+        store.RaiseInt("score", 60);
+        EXPECT_FALSE(store.saving());
+        EXPECT_EQ(store.GetInt("score"), 60);
+        int notSaving = 0;
+        for (const std::string& line : Log::Lines())
+            notSaving += line.find("without saving") != std::string::npos;
+        EXPECT_EQ(notSaving, 1);
+        EXPECT_LE(Log::Lines().size(), 2u);  // and at most the reason the folder could not be made
+    }
     IntStore::SetFolder({});
 
     // Also from a current folder that no longer exists.
