@@ -14,6 +14,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/ExplosionLook.h"
+#include "platform/render/GroundTilt.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
@@ -138,6 +139,10 @@ Controller* Chassis(SceneObject* root, int type, float mass, const glm::vec3& hu
         sphere->radius = footRadius;
         sphere->center = {foot.x, footRadius, foot.y};
     }
+    // The body stays upright; what a cannon or tank shows leans with the slope under it (a
+    // soldier stands upright on any slope).
+    if (type != 2)
+        root->AddComponent<GroundTilt>()->halfFootprint = {hull.x * 0.5f, hull.z * 0.5f};
     return car;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/render/Frustum.h"
+#include "platform/render/GroundTilt.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -38,7 +39,9 @@ DrawList DrawList::Build(World& world, const RenderView& view) {
         if (!filter || !filter->sharedMesh || filter->sharedMesh->triangles().empty())
             continue;
         const Mesh* mesh = filter->sharedMesh.get();
-        const glm::mat4 model = renderer->transform().localToWorldMatrix();
+        glm::mat4 model = renderer->transform().localToWorldMatrix();
+        if (const GroundTilt* tilt = renderer->GetComponentInParent<GroundTilt>(); tilt && tilt->enabled)
+            model = tilt->Apply(model);
         if (!frustum.Intersects(mesh->bounds().Transformed(model))) {
             ++list.culled;
             continue;

@@ -1,0 +1,52 @@
+#include "platform/render/GroundTilt.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/terrain/Terrain.h"
+
+glm::mat4 GroundTilt::Apply(const glm::mat4& model) const {
+    const glm::vec3 pivot = transform().position();
+    return glm::translate(glm::mat4(1.0f), pivot) * glm::mat4_cast(tilt) *
+           glm::translate(glm::mat4(1.0f), -pivot) * model;
+}
+
+glm::quat GroundTilt::GroundTurn() const {
+    const Terrain* terrain = Terrain::activeTerrain();
+    if (!terrain || !terrain->terrainData)
+        return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const Transform& t = transform();
+    // Level axes along the object's heading, whatever it shows now.
+    glm::vec3 ahead = t.forward();
+    ahead.y = 0.0f;
+    ahead = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : glm::vec3(0, 0, 1);
+    const glm::vec3 side(ahead.z, 0.0f, -ahead.x);
+    const glm::vec3 p = t.position();
+    auto height = [&](glm::vec3 at) { return terrain->SampleHeight(at); };
+    const float dz = height(p + ahead * halfFootprint.y) - height(p - ahead * halfFootprint.y);
+    const float dx = height(p + side * halfFootprint.x) - height(p - side * halfFootprint.x);
+    const glm::vec3 along = ahead * (2.0f * halfFootprint.y) + glm::vec3(0, dz, 0);
+    const glm::vec3 across = side * (2.0f * halfFootprint.x) + glm::vec3(0, dx, 0);
+    glm::vec3 normal = glm::normalize(glm::cross(along, across));
+    if (normal.y < 0.0f)
+        normal = -normal;
+    const float angle = std::acos(std::clamp(normal.y, -1.0f, 1.0f));
+    const float limit = glm::radians(maxAngle);
+    if (angle < 1e-4f)
+        return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const glm::vec3 axis = glm::normalize(glm::cross(glm::vec3(0, 1, 0), normal));
+    return glm::angleAxis(std::min(angle, limit), axis);
+}
+
+void GroundTilt::Start() {
+    tilt = GroundTurn();
+}
+
+void GroundTilt::Update() {
+    const float k = 1.0f - std::exp(-follow * Time::deltaTime());
+    tilt = glm::normalize(glm::slerp(tilt, GroundTurn(), k));
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Component.h"
+
+// Draws everything under its object turned to lie along the terrain beneath it, about the
+// object's position, while the object itself keeps its pose: a vehicle whose body stays upright
+// for the physics and the controls still shows itself following a slope instead of half-buried
+// in it. The slope is read from the terrain's heights at the footprint's four edges.
+class GroundTilt : public Cloneable<GroundTilt> {
+public:
+    // Half the footprint across (x) and along (z), in the object's frame.
+    glm::vec2 halfFootprint{1.0f, 1.5f};
+    // Steeper ground shows at most this much tilt (degrees).
+    float maxAngle = 30.0f;
+    // How fast the shown tilt follows the ground (per second).
+    float follow = 10.0f;
+
+    // The turn applied to what is drawn, in world space (identity on level ground).
+    glm::quat tilt{1.0f, 0.0f, 0.0f, 0.0f};
+    // The placement of something drawn at `model` under this object.
+    glm::mat4 Apply(const glm::mat4& model) const;
+
+    // The turn that lays the object's up axis along the terrain under it now, or identity with
+    // no terrain.
+    glm::quat GroundTurn() const;
+
+    void Start() override;
+    void Update() override;
+};
