@@ -54,10 +54,11 @@ protected:
 TEST_F(AppPicturesTest, ExplosionsShowFireSmokeAndSparksThenFade) {
     app.capture = true;
     Frames(1);
+    app.lastFrame().SavePNG(Path("snow.png"));
     const int before = Fiery(app.lastFrame());
     for (int i = 0; i < 3; ++i) {
         SceneObject* blast = app.world().CreateObject("blast");
-        blast->transform().SetPosition(Ahead(20.0f + 6.0f * i, 3.0f, -7.0f + 7.0f * i));
+        blast->transform().SetPosition(Ahead(18.0f + 5.0f * i, -1.0f, -6.0f + 6.0f * i));
         blast->AddComponent<ExplosionLook>();
     }
     const double start = app.world().clock().time;

@@ -40,6 +40,15 @@ protected:
     }
 };
 
+TEST_F(AppScreensTest, TheMapChoiceShowsEachMapsLandscape) {
+    Tap("Start");
+    Begin* menu = app.world().FindObjectOfType<Begin>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->map_panel->activeSelf());
+    app.RunFrame();
+    Save("maps.png");
+}
+
 TEST_F(AppScreensTest, MatchmakingThenTheResultOfABattle) {
     Tap("Multiplayer");
     Begin* menu = app.world().FindObjectOfType<Begin>();
