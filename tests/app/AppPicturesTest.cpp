@@ -10,6 +10,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/Random.h"
 #include "platform/render/ExplosionLook.h"
+#include "platform/terrain/Terrain.h"
 #include "vehicles/Plane.h"
 
 namespace {
@@ -58,7 +59,10 @@ TEST_F(AppPicturesTest, ExplosionsShowFireSmokeAndSparksThenFade) {
     const int before = Fiery(app.lastFrame());
     for (int i = 0; i < 3; ++i) {
         SceneObject* blast = app.world().CreateObject("blast");
-        blast->transform().SetPosition(Ahead(18.0f + 5.0f * i, -1.0f, -6.0f + 6.0f * i));
+        // Bursting on the ground ahead, as shells do.
+        glm::vec3 at = Ahead(18.0f + 5.0f * i, 0.0f, -6.0f + 6.0f * i);
+        at.y = Terrain::activeTerrain()->SampleHeight(at) + 1.0f;
+        blast->transform().SetPosition(at);
         blast->AddComponent<ExplosionLook>();
     }
     const double start = app.world().clock().time;
