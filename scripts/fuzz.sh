@@ -22,7 +22,7 @@ for target in "${targets[@]}"; do
   log="$work/$target.log"
   if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
       "build-fuzz/bin/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="build-fuzz/findings/$target-" \
+      -seed=1 -print_final_stats=1 -artifact_prefix="build-fuzz/findings/$target-" \
       "$work/$target" "fuzz/corpus/$target" >"$log" 2>&1; then
     status=1
     echo "fuzz_$target: FOUND A FAULT (input in build-fuzz/findings)"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include <fstream>
@@ -119,6 +120,30 @@ std::string FailureReason() {
     return why && *why ? why : "unreadable image";
 }
 
+// stb sizes its buffer for a PNG chunk from the length the chunk claims, before it reads the
+// chunk, so a few bytes claiming a gigabyte would cost a gigabyte. No chunk can be longer than
+// the file that holds it: such a file is refused before stb sees it.
+bool PngChunksFitInFile(const std::string& bytes) {
+    static const char signature[] = "\x89PNG\r\n\x1a\n";
+    if (bytes.compare(0, 8, signature, 8) != 0)
+        return true;
+    std::size_t at = 8;
+    while (bytes.size() - at >= 8) {
+        const auto byte = [&](std::size_t i) {
+            return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i]));
+        };
+        const std::uint32_t length = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+        if (length > bytes.size() - at - 8)
+            return false;
+        if (bytes.compare(at + 4, 4, "IEND") == 0)
+            return true;
+        at += 8 + static_cast<std::size_t>(length) + 4;
+        if (at > bytes.size())
+            return false;
+    }
+    return true;
+}
+
 // Files store the top row first; textures count rows from the bottom.
 template <class T>
 std::vector<T> FlipRows(const T* data, int w, int h) {
@@ -143,6 +168,11 @@ std::shared_ptr<Texture2D> Texture2D::Decode(const std::string& bytes, std::stri
     if (!PeekSize(bytes, w, h)) {
         if (error)
             *error = FailureReason();
+        return nullptr;
+    }
+    if (!PngChunksFitInFile(bytes)) {
+        if (error)
+            *error = "a PNG chunk claims more bytes than the file holds";
         return nullptr;
     }
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());

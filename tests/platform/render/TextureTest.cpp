@@ -68,3 +68,18 @@ TEST(Texture2D, PngRoundTripKeepsRowsBottomFirst) {
     EXPECT_FALSE(Texture2D::Load("/nonexistent/none.png", &error));
     EXPECT_NE(error.find("/nonexistent/none.png"), std::string::npos);
 }
+
+// A chunk that claims more bytes than the file holds would make the decoder reserve what it
+// claims; such a file is refused before decoding, a whole file still decodes.
+TEST(Texture2D, PngWhoseChunkClaimsMoreThanTheFileIsRefused) {
+    const std::string whole = Texture2D(4, 2, {1, 1, 1, 1}).EncodePNG();
+    ASSERT_NE(Texture2D::Decode(whole), nullptr);
+
+    const std::size_t idat = whole.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    std::string claiming = whole;
+    claiming.replace(idat - 4, 4, std::string("\x7f\xff\xff\x00", 4));
+    std::string error;
+    EXPECT_EQ(Texture2D::Decode(claiming, &error), nullptr);
+    EXPECT_NE(error.find("chunk"), std::string::npos) << error;
+}
