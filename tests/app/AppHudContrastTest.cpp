@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "AppFixture.h"
 #include "battle/DataManager.h"
@@ -23,11 +24,14 @@ float Ratio(glm::vec4 a, glm::vec4 b) {
     return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
-// The share of an element's pixels (those the interface changed) that stand out from the
-// scene behind them by a contrast ratio of at least 3:1, the least for graphics and large text.
-// A white mark with a dark rim reaches it with its rim on snow and with its fill on dark ground.
-float LegibleShare(const Texture2D& withHud, const Texture2D& scene, const Rect& r) {
-    int drawn = 0, legible = 0;
+// How an element stands out from the scene behind it. Its drawn pixels (those the interface
+// changed) fall into the ones lighter than what lies behind them (a white fill) and the darker
+// ones (a dark rim); each layer's typical contrast ratio is its median, and the element counts
+// the better layer that makes up at least a sixth of it. 3:1 is the least for graphics and large
+// text: a white mark with a dark rim reaches it with its rim on snow and with its fill on dark
+// ground; without the rim it cannot on snow.
+float Legibility(const Texture2D& withHud, const Texture2D& scene, const Rect& r) {
+    std::vector<float> lighter, darker;
     for (int y = std::max(0, static_cast<int>(r.y));
          y < std::min(scene.height(), static_cast<int>(r.max().y)); ++y) {
         for (int x = std::max(0, static_cast<int>(r.x));
@@ -35,11 +39,18 @@ float LegibleShare(const Texture2D& withHud, const Texture2D& scene, const Rect&
             const glm::vec4 a = withHud.GetPixel(x, y), b = scene.GetPixel(x, y);
             if (glm::length(glm::vec3(a - b)) < 0.06f)
                 continue;
-            ++drawn;
-            legible += Ratio(a, b) >= 3.0f ? 1 : 0;
+            (Luminance(a) >= Luminance(b) ? lighter : darker).push_back(Ratio(a, b));
         }
     }
-    return drawn > 0 ? static_cast<float>(legible) / static_cast<float>(drawn) : 0.0f;
+    const std::size_t drawn = lighter.size() + darker.size();
+    float best = 1.0f;
+    for (std::vector<float>* layer : {&lighter, &darker}) {
+        if (layer->empty() || layer->size() * 6 < drawn)
+            continue;
+        std::nth_element(layer->begin(), layer->begin() + layer->size() / 2, layer->end());
+        best = std::max(best, (*layer)[layer->size() / 2]);
+    }
+    return best;
 }
 
 // The HUD over each map's ground and sky, frozen in time: one frame with the interface, one
@@ -72,12 +83,12 @@ TEST_F(AppHudContrastTest, CrosshairAndScoreStandOutOnGrassDesertAndSnow) {
         hud->SetActive(true);
         app.capture = false;
         withHud.SavePNG(::testing::TempDir() + "hud_map" + std::to_string(map) + ".png");
-        const float aim = LegibleShare(withHud, scene, crosshair);
-        const float text = LegibleShare(withHud, scene, score);
-        std::printf("map %d: crosshair %.2f, score text %.2f of drawn pixels at 3:1 or more\n", map, aim,
-                    text);
-        EXPECT_GE(aim, 0.35f) << "map " << map;
-        EXPECT_GE(text, 0.35f) << "map " << map;
+        const float aim = Legibility(withHud, scene, crosshair);
+        const float text = Legibility(withHud, scene, score);
+        std::printf("map %d: contrast against the scene behind: crosshair %.1f:1, score text %.1f:1\n", map,
+                    aim, text);
+        EXPECT_GE(aim, 3.0f) << "map " << map;
+        EXPECT_GE(text, 3.0f) << "map " << map;
     }
 }
 
