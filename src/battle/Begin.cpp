@@ -4,6 +4,7 @@
 
 #include "ads/AdManager.h"
 #include "battle/DataManager.h"
+#include "battle/Settings.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/ui/Toggle.h"
@@ -33,6 +34,9 @@ void Show(const Ref<SceneObject>& object, bool shown) {
 void Begin::Start() {
     GetSound();
     ShowChoices();
+    // The player's stored volumes, from the first screen on.
+    if (AudioManager::instance)
+        AudioManager::instance->SetVolume(Settings::MusicVolume(), Settings::EffectsVolume());
 }
 
 void Begin::ChooseMap() {

@@ -1,5 +1,6 @@
 #include "battle/DataManager.h"
 
+#include "battle/Settings.h"
 #include "platform/core/IntStore.h"
 
 namespace {
@@ -13,6 +14,7 @@ void DataManager::Awake() {
 void DataManager::Start() {
     playerNum = 20;
     robotCanTypes = {0, 1, 2};
+    robotDifficulty = static_cast<int>(Settings::RobotDifficulty());
 }
 
 int DataManager::GetMaxScore() const {

@@ -12,6 +12,8 @@ public:
     int mapNum = 0;
     int playerNum = 0;
     std::vector<int> robotCanTypes;
+    // 0 easy, 1 normal, 2 hard: the stored choice from start-up on; the menu changes both.
+    int robotDifficulty = 1;
 
     int GetMaxScore() const;
     // Stores `score` only when it beats the stored one.

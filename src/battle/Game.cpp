@@ -7,6 +7,7 @@
 
 #include "ads/AdManager.h"
 #include "battle/DataManager.h"
+#include "battle/Settings.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -29,7 +30,8 @@ glm::vec4 TeamColor(int teamId) {
 }  // namespace
 
 void Game::Awake() {
-    Time::SetTargetFrameRate(120);
+    // 120 unless the player capped the rate lower to save battery.
+    Time::SetTargetFrameRate(Settings::FrameCap());
     Claim(this);
     Count_Pre = world().Find("count_lines");
     Count_Line_Pre_1 = world().Find("count_line_1");
@@ -38,6 +40,8 @@ void Game::Awake() {
 
 void Game::Start() {
     winCondition = DataManager::instance->playerNum;
+    if (FPS_Text)
+        FPS_Text->gameObject().SetActive(Settings::ShowFrameRate());
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "battle/DataManager.h"
+#include "battle/Settings.h"
 #include "platform/core/Layers.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/Random.h"
@@ -10,6 +11,7 @@
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/Slider.h"
 #include "vehicles/Player.h"
 #include "vehicles/Robot.h"
@@ -87,7 +89,9 @@ SceneObject* PlayerManager::LiveRobot(int type, const std::string& nikename, int
 
     SceneObject* label = world().Instantiate(canvasPrefab->gameObject(), &robot->transform());
     label->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
-    robot->GetComponent<Robot>()->InitCanvas(&label->transform(), nikename, teamId);
+    Robot* r = robot->GetComponent<Robot>();
+    r->difficulty = RobotDifficulty::Level(DataManager::instance->robotDifficulty);
+    r->InitCanvas(&label->transform(), nikename, teamId);
     return robot;
 }
 
@@ -101,6 +105,10 @@ SceneObject* PlayerManager::LivePlayer(int type) {
     Player* p = vehicle->GetComponent<Player>();
     current_ = p;
     p->joystick = joystick;
+    joystick->deadZone = Settings::DeadZone();
+    p->aimSensitivity = Settings::AimSensitivity();
+    p->invertAim = Settings::InvertAim();
+    p->leftHanded = Settings::LeftHanded();
     hp_img->fillAmount = 1.0f;
     p->hp_img = hp_img;
     for (const Ref<Transform>& c : crosshairs)

@@ -168,7 +168,7 @@ void Car::OpenFire() {
         GameSound::Play("cannonOpenfire");
         velocity = GetGunShootFx() * power;
     } else {
-        velocity = GetGunShootFx() * 100.0f;
+        velocity = GetGunShootFx() * kStraightShotSpeed;
     }
     if (auto* body = shell->GetComponent<Rigidbody>())
         body->SetVelocity(velocity);

@@ -33,6 +33,8 @@ public:
     static constexpr float kHitDamage = 20.0f;
     static constexpr float kExplosionDamage = 50.0f;
     static constexpr float kRebirthDelay = 5.0f;
+    // Launch speed of the tank's and the man's shots.
+    static constexpr float kStraightShotSpeed = 100.0f;
 
     void InitCanvas(Transform* c, const std::string& name, int teamId);
     void InitCanvasByPlayer();

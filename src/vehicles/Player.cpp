@@ -6,6 +6,7 @@
 #include "platform/core/Layers.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/physics/Collider.h"
@@ -22,6 +23,9 @@ void Player::Start() {
 }
 
 void Player::Update() {
+    // While scaled time stands still (pause, a full-screen advert) the vehicle waits as it is.
+    if (Time::timeScale() == 0.0f)
+        return;
     CarUpdate();
     JoystickToMove();
     CheckAxis();
@@ -37,17 +41,25 @@ void Player::JoystickToMove() {
     moveVec = MathUtil::Normalized(glm::vec3(h, 0.0f, v));
 }
 
+bool Player::OnAimingHalf(float x) const {
+    const int half = Screen::width() / 2;
+    // The left-handed half is the right one seen in a mirror: x measured from the right edge.
+    if (leftHanded)
+        x = static_cast<float>(Screen::width()) - x;
+    return x > static_cast<float>(half);
+}
+
 void Player::CheckAxis() {
     NoteControlTouches();
-    const int half = Screen::width() / 2;
     for (int i = 0; i < Input::touchCount(); ++i) {
         const Touch touch = Input::GetTouch(i);
-        if (touch.position.x <= static_cast<float>(half) || OnControl(touch.fingerId))
+        if (!OnAimingHalf(touch.position.x) || OnControl(touch.fingerId))
             continue;
         if (touch.phase == TouchPhase::Ended)
             auto_fire = false;
-        axisX = std::clamp(touch.deltaPosition.x, -kMaxDrag, kMaxDrag);
-        axisY = std::clamp(touch.deltaPosition.y, -kMaxDrag, kMaxDrag);
+        axisX = std::clamp(touch.deltaPosition.x, -kMaxDrag, kMaxDrag) * aimSensitivity;
+        axisY = std::clamp(touch.deltaPosition.y, -kMaxDrag, kMaxDrag) * aimSensitivity *
+                (invertAim ? -1.0f : 1.0f);
         return;
     }
     axisX = 0.0f;

@@ -16,6 +16,12 @@ class Player : public Cloneable<Player, Car> {
 public:
     Ref<Joystick> joystick;
     Ref<Transform> crosshair;
+    // The player's options, handed over by the spawner: degrees of turn per dragged pixel scale
+    // by `aimSensitivity`; `invertAim` makes an upward drag lower the gun; `leftHanded` aims on
+    // the left half of the screen.
+    float aimSensitivity = 1.0f;
+    bool invertAim = false;
+    bool leftHanded = false;
 
     // Bound to the fire button's press; ignored once the vehicle is dead.
     void OpenAutoFire();
@@ -38,6 +44,7 @@ private:
     // Remembers the fingers whose touch began on a control, for as long as they stay down.
     void NoteControlTouches();
     bool OnControl(int fingerId) const;
+    bool OnAimingHalf(float x) const;
     void CrosshairCheck();
     glm::vec3 GetScreenPosition(const glm::vec3& point) const;
 

@@ -8,6 +8,7 @@
 #include "platform/core/MathUtil.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 
@@ -16,10 +17,13 @@ void Robot::Start() {
     enemyLayer = Layers::LayerToName(gameObject().layer) == "Player" ? "Enemy" : "Player";
     moveVec = {0.0f, 0.0f, 1.0f};
     randomAimArea = enemyLayer == "Player" ? glm::vec2(10.0f, 90.0f) : glm::vec2(90.0f, 170.0f);
-    InvokeRepeating("CheckEnemy", 1.0f, 1.0f, &Robot::CheckEnemy);
+    InvokeRepeating("CheckEnemy", difficulty.reactionTime, difficulty.reactionTime, &Robot::CheckEnemy);
 }
 
 void Robot::Update() {
+    // While scaled time stands still (pause, a full-screen advert) the robot waits as it is.
+    if (Time::timeScale() == 0.0f)
+        return;
     CarUpdate();
     CheckAimRotation();
     ChangeAxisY();
@@ -28,7 +32,7 @@ void Robot::Update() {
 void Robot::CheckEnemy() {
     const glm::vec3 self = transform().position();
     const std::vector<Collider*> found =
-        Physics::OverlapSphere(self, kSearchRadius, Layers::Mask({enemyLayer.c_str()}));
+        Physics::OverlapSphere(self, difficulty.searchRadius, Layers::Mask({enemyLayer.c_str()}));
     if (found.empty()) {
         findEnemy = false;
         const float x = Random::Range(50.0f, 150.0f);
@@ -37,7 +41,8 @@ void Robot::CheckEnemy() {
         moveVec = {0.0f, 0.0f, 1.0f};
         return;
     }
-    aim = found.front()->transform().position();
+    Collider* nearest = found.front();
+    aim = nearest->transform().position();
     float best = glm::distance(self, aim);
     for (Collider* c : found) {
         const glm::vec3 p = c->transform().position();
@@ -45,9 +50,12 @@ void Robot::CheckEnemy() {
         if (d < best) {
             aim = p;
             best = d;
+            nearest = c;
         }
     }
     findEnemy = true;
+    if (difficulty.aimError > 0.0f || difficulty.leadTarget)
+        aim = AimPointAt(&nearest->gameObject(), aim);
     if (kTooClose < best && best < kHaltRange) {
         if (Physics::Raycast(muzzle->position(), muzzle->forward(), Physics::kMaxRayDistance,
                              Layers::Mask({"Terrain"}))) {
@@ -150,7 +158,36 @@ void Robot::ChangeAxisY() {
         beginGunTurn = false;
         power = need_power;
         OpenFire();
+        ++shotsAtTarget;
     }
+}
+
+glm::vec3 Robot::AimPointAt(SceneObject* enemy, const glm::vec3& at) {
+    if (target.Get() != enemy) {
+        target = enemy;
+        shotsAtTarget = 0;
+        targetLastSeen = at;
+    }
+    glm::vec3 point = at;
+    if (difficulty.leadTarget) {
+        // The target's ground speed since the last search, carried over the shell's flight.
+        const glm::vec3 drift = (at - targetLastSeen) / difficulty.reactionTime;
+        const glm::vec3 m = muzzle->position();
+        const float g = std::fabs(Physics::instance()->gravity().y);
+        const glm::vec3 launch =
+            type == 0 ? LobVelocity(m, at, 3.0f, g) : MathUtil::Normalized(at - m) * kStraightShotSpeed;
+        const float ground = glm::length(glm::vec2(launch.x, launch.z));
+        const float flight = ground > 0.0f ? glm::length(glm::vec2(at.x - m.x, at.z - m.z)) / ground : 0.0f;
+        point += glm::vec3(drift.x, 0.0f, drift.z) * flight;
+    }
+    targetLastSeen = at;
+    const float error =
+        difficulty.aimError * std::pow(difficulty.aimErrorShrink, static_cast<float>(shotsAtTarget));
+    if (error > 0.0f) {
+        const float angle = glm::radians(Random::Range(0.0f, 360.0f));
+        point += glm::vec3(std::cos(angle), 0.0f, std::sin(angle)) * error;
+    }
+    return point;
 }
 
 void Robot::StopMoveVec() {

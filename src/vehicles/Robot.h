@@ -4,7 +4,9 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/Ref.h"
 #include "vehicles/Car.h"
+#include "vehicles/RobotDifficulty.h"
 
 // A computer-driven vehicle: once a second it looks for the nearest enemy within 40 units;
 // it turns towards it, brings its gun to the launch direction (a lob for the cannon, a
@@ -12,6 +14,9 @@
 // Without an enemy it roams towards a random point on the far side.
 class Robot : public Cloneable<Robot, Car> {
 public:
+    // Set by the spawner before the robot starts; the default is the normal robot.
+    RobotDifficulty difficulty;
+
     static constexpr float kSearchRadius = 40.0f;
     static constexpr float kTooClose = 10.0f;
     static constexpr float kHaltRange = 30.0f;
@@ -37,6 +42,7 @@ public:
     glm::vec3 GetMoveVec() const { return moveVec; }
     float GetAxisX() const { return axisX; }
     float GetAxisY() const { return axisY; }
+    int GetShotsAtTarget() const { return shotsAtTarget; }
 
 private:
     void Start() override;
@@ -48,6 +54,8 @@ private:
     void ChangeAxisY();
     void StopMoveVec();
     void DriveAwayFrom(const glm::vec3& target);
+    // Where to aim at `target`, standing at `at`, by the difficulty's error and lead.
+    glm::vec3 AimPointAt(SceneObject* target, const glm::vec3& at);
 
     float YThanAim = 5.0f;
     bool beginGunTurn = false;
@@ -57,4 +65,8 @@ private:
     glm::vec2 randomAimArea{0.0f};
     glm::vec3 aim{0.0f};
     bool findEnemy = false;
+    // The difficulty's memory of the enemy it shoots at.
+    Ref<SceneObject> target;
+    glm::vec3 targetLastSeen{0.0f};
+    int shotsAtTarget = 0;
 };

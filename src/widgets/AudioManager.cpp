@@ -39,6 +39,11 @@ void AudioManager::SetVolume() {
         sound.SetVolume(slider->value());
 }
 
+void AudioManager::SetVolume(float music, float effects) {
+    for (Sound& sound : sounds)
+        sound.SetGain(sound.isLoop ? music : effects);
+}
+
 void AudioManager::ChangeSounds() {
     const bool wasOn = haveSound;
     haveSound = !haveSound;

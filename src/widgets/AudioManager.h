@@ -24,6 +24,9 @@ public:
     void Stop(const std::string& _name);
     // Every entry's volume becomes the slider's value.
     void SetVolume();
+    // The player's two volumes: looping entries are music, the rest effects. Both multiply the
+    // entries' own volumes and reach playing sounds at once; 1 leaves the entries as they are.
+    void SetVolume(float music, float effects);
     bool GetHaveSound() const { return haveSound; }
     // Flips the switch; entries go silent (or back to full volume) from their next start.
     void ChangeSounds();

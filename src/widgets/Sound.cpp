@@ -7,7 +7,7 @@ void Sound::SetUpSound(AudioSource* _theAS) {
 
 void Sound::Play() {
     theAS->pitch = pitch;
-    theAS->volume = volume;
+    theAS->volume = volume * gain;
     theAS->loop = isLoop;
     theAS->spatialBlend = is3D ? 1.0f : 0.0f;
     theAS->Play();
@@ -19,4 +19,12 @@ void Sound::Stop() {
 
 void Sound::SetVolume(float value) {
     volume = value;
+}
+
+void Sound::SetGain(float value) {
+    if (value == gain)
+        return;
+    gain = value;
+    if (theAS && theAS->isPlaying())
+        theAS->SetPlayingVolume(volume * gain);
 }

@@ -22,7 +22,11 @@ public:
     void Play();
     void Stop();
     void SetVolume(float value);
+    // The player's volume for this entry's group (music or effects), on top of `volume`; reaches
+    // a source that is playing at once.
+    void SetGain(float value);
 
 private:
     Ref<AudioSource> theAS;
+    float gain = 1.0f;
 };

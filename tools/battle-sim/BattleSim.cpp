@@ -28,6 +28,7 @@ BattleSim::BattleSim(const SimOptions& options) : options_(options) {
     world_.Step(kFrame);
     DataManager::instance->playerNum = options_.players;
     DataManager::instance->robotCanTypes = options_.robotKinds;
+    DataManager::instance->robotDifficulty = options_.robotDifficulty;
 
     BattleScene::Options scene;
     if (options_.seed)

@@ -45,3 +45,14 @@ int KillFeedWatcher::KillsOf(int team) const {
         return k.killerTeam == team && k.victimTeam != team;
     }));
 }
+
+int KillFeedWatcher::PlayerKills() const {
+    return static_cast<int>(std::count_if(kills_.begin(), kills_.end(), [](const KillRecord& k) {
+        return k.killer == "Player" && k.victimTeam == 1;
+    }));
+}
+
+int KillFeedWatcher::PlayerDeaths() const {
+    return static_cast<int>(std::count_if(kills_.begin(), kills_.end(),
+                                          [](const KillRecord& k) { return k.victim == "Player"; }));
+}

@@ -28,6 +28,9 @@ public:
     void Render(World& world) override;
     const std::vector<KillRecord>& kills() const { return kills_; }
     int KillsOf(int team) const;
+    // Enemies the player destroyed, and the player's own deaths by fire.
+    int PlayerKills() const;
+    int PlayerDeaths() const;
 
 private:
     std::vector<Ref<SceneObject>> seen_;

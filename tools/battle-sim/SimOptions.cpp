@@ -57,6 +57,15 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
             int kind = 0;
             ok = ParseNumber(value, kind) && kind >= 0 && kind <= 2;
             o.autopilot = kind;
+        } else if (flag == "--robot-difficulty") {
+            const char* const levels[] = {"easy", "normal", "hard"};
+            ok = false;
+            for (int level = 0; level < 3; ++level) {
+                if (value == levels[level]) {
+                    o.robotDifficulty = level;
+                    ok = true;
+                }
+            }
         } else {
             error = "unknown flag " + flag;
             return std::nullopt;

@@ -19,9 +19,11 @@ struct SimOptions {
     bool watchGround = false;
     // The run fails when a living vehicle was ever below ground.
     bool checkGround = false;
+    // 0 easy, 1 normal, 2 hard.
+    int robotDifficulty = 1;
 };
 
-// Reads --players N, --robot-kinds 0,1,2, --seed S, --time-limit SECONDS, --autopilot KIND and
-// --check-ground.
+// Reads --players N, --robot-kinds 0,1,2, --seed S, --time-limit SECONDS, --autopilot KIND,
+// --check-ground and --robot-difficulty easy|normal|hard.
 // On a fault returns nothing and says why in `error`.
 std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, std::string& error);

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
         std::fprintf(
             stderr,
             "usage: battle-sim [--players N] [--robot-kinds 0,1,2] [--seed S] [--time-limit SECONDS] "
-            "[--autopilot KIND] [--check-ground]\n");
+            "[--autopilot KIND] [--check-ground] [--robot-difficulty easy|normal|hard]\n");
         return 2;
     }
     options->watchGround = true;
@@ -33,8 +33,13 @@ int main(int argc, char** argv) {
     } else {
         std::printf("outcome: time limit reached\n");
     }
-    if (options->autopilot)
+    if (options->autopilot) {
         std::printf("player score: %d\n", o.score);
+        const int kills = sim.feed().PlayerKills();
+        const int deaths = sim.feed().PlayerDeaths();
+        std::printf("player kills: %d, deaths: %d, kills per death: %.2f\n", kills, deaths,
+                    deaths > 0 ? static_cast<double>(kills) / deaths : static_cast<double>(kills));
+    }
     std::printf("vehicle-seconds below ground: %.2f\n", o.belowGroundSeconds);
     std::printf("most debris bodies at once: %d\n", o.mostDebris);
     std::printf("frames per wall-clock second: %.0f\n", o.wallSeconds > 0 ? o.frames / o.wallSeconds : 0.0);

@@ -106,6 +106,12 @@ void AudioSource::Stop() {
         alSourceStop(source_);
 }
 
+void AudioSource::SetPlayingVolume(float value) {
+    volume = value;
+    if (HasVoice())
+        alSourcef(source_, AL_GAIN, std::max(volume, 0.0f));
+}
+
 bool AudioSource::isPlaying() const {
     if (AudioDevice::Current()) {
         if (!HasVoice())

@@ -29,6 +29,8 @@ public:
     // Starts from the beginning, also when already playing.
     void Play();
     void Stop();
+    // Sets `volume` and hands it to a voice that is playing now, without restarting it.
+    void SetPlayingVolume(float value);
     bool isPlaying() const;
     // Seconds into the clip.
     float time() const;

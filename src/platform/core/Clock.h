@@ -12,4 +12,5 @@ struct Clock {
     long frameCount = 0;
     int targetFrameRate = -1;  // frames per second the windowed loop aims at; -1: as fast as it can
     bool inFixedStep = false;
+    unsigned pauseHolds = 0;  // reasons holding scaled time still (Pause)
 };

@@ -182,4 +182,37 @@ TEST_F(AudioManagerTest, TheSliderRestoresSoundWhileTheSwitchStaysOff) {
     EXPECT_FALSE(registry->GetHaveSound());
 }
 
+TEST_F(AudioManagerTest, ThePlayersMusicAndEffectsVolumesReachTheSamples) {
+    registry->Play("music");
+    const double music = Listen().rms();
+    registry->Stop("music");
+    registry->Play("plain");
+    const double effect = Listen().rms();
+    ASSERT_GT(music, 0.05);
+
+    // Effects at a quarter: the effect playing now drops at once, the music is left alone.
+    registry->SetVolume(1.0f, 0.25f);
+    EXPECT_NEAR(Listen().rms() / effect, 0.25, 0.01);
+    registry->Stop("plain");
+    registry->Play("tone");  // an entry of volume 0.5
+    EXPECT_NEAR(Listen().rms() / effect, 0.25 * 0.5, 0.01);
+    registry->Stop("tone");
+    registry->Play("music");
+    EXPECT_NEAR(Listen().rms() / music, 1.0, 0.01);
+
+    // Music at 0.6, while it plays; silence stays silence.
+    registry->SetVolume(0.6f, 0.25f);
+    EXPECT_NEAR(Listen().rms() / music, 0.6, 0.01);
+    registry->SetVolume(0.0f, 0.25f);
+    EXPECT_EQ(Listen().rms(), 0.0);
+    // The sound switch still mutes on top of the volumes, and both back to 1 sound as before.
+    registry->SetVolume(1.0f, 1.0f);
+    registry->Stop("music");
+    registry->Play("plain");
+    EXPECT_NEAR(Listen().rms() / effect, 1.0, 0.01);
+    registry->ChangeSounds();
+    registry->Play("plain");
+    EXPECT_EQ(Listen().rms(), 0.0);
+}
+
 }  // namespace

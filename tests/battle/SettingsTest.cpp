@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "battle/BattleSceneWorld.h"
+#include "battle/Settings.h"
+#include "content/GameScenes.h"
+#include "platform/core/IntStore.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/RectTransform.h"
+#include "support/ScratchStore.h"
+#include "vehicles/Player.h"
+
+namespace {
+
+TEST(SettingsTest, DefaultsOnAnEmptyStoreAndValuesClampedToTheirRanges) {
+    ScratchStore store("settings-defaults");
+    EXPECT_EQ(Settings::AimSensitivity(), 1.0f);
+    EXPECT_FALSE(Settings::InvertAim());
+    EXPECT_EQ(Settings::DeadZone(), 0.0f);
+    EXPECT_FALSE(Settings::LeftHanded());
+    EXPECT_EQ(Settings::MusicVolume(), 1.0f);
+    EXPECT_EQ(Settings::EffectsVolume(), 1.0f);
+    EXPECT_TRUE(Settings::ShowFrameRate());
+    EXPECT_EQ(Settings::RenderScale(), 1.0f);
+    EXPECT_EQ(Settings::FrameCap(), 120);
+    EXPECT_EQ(Settings::RobotDifficulty(), Settings::Difficulty::Normal);
+    // Reading defaults writes nothing.
+    EXPECT_FALSE(std::filesystem::exists(IntStore::Default().file()));
+
+    Settings::SetAimSensitivity(9.0f);
+    EXPECT_EQ(Settings::AimSensitivity(), 4.0f);
+    Settings::SetAimSensitivity(0.0f);
+    EXPECT_EQ(Settings::AimSensitivity(), 0.25f);
+    Settings::SetDeadZone(0.5f);
+    EXPECT_FLOAT_EQ(Settings::DeadZone(), 0.3f);
+    Settings::SetRenderScale(0.1f);
+    EXPECT_EQ(Settings::RenderScale(), 0.5f);
+    Settings::SetMusicVolume(-1.0f);
+    EXPECT_EQ(Settings::MusicVolume(), 0.0f);
+    // A frame cap that is not offered is refused.
+    Settings::SetFrameCap(45);
+    EXPECT_EQ(Settings::FrameCap(), 120);
+    // A hand-edited store cannot push a value outside its range.
+    IntStore::Default().SetInt("opt_aim_sensitivity", 100000);
+    IntStore::Default().SetInt("opt_frame_cap", 7);
+    IntStore::Default().SetInt("opt_robot_difficulty", -4);
+    EXPECT_EQ(Settings::AimSensitivity(), 4.0f);
+    EXPECT_EQ(Settings::FrameCap(), 120);
+    EXPECT_EQ(Settings::RobotDifficulty(), Settings::Difficulty::Easy);
+}
+
+// One launch of the game that changes every option, and one that reads them back; each runs in a
+// child process started by the test below, which names the store's folder.
+// Returns the robot difficulty the menu's settings object carries into the battle.
+int Launch() {
+    IntStore::SetFolder(std::getenv("TB_SETTINGS_STORE"));
+    Log::SetEcho(false);
+    World world;
+    GameScenes::RegisterAll(world);
+    world.LoadSceneNow(GameScenes::Menu);
+    world.Step(0.01f);
+    return DataManager::instance->robotDifficulty;
+}
+
+TEST(SettingsRelaunchChild, Change) {
+    if (!std::getenv("TB_SETTINGS_STORE"))
+        GTEST_SKIP() << "runs as a child of EveryOptionSurvivesARelaunch";
+    Launch();
+    Settings::SetAimSensitivity(2.5f);
+    Settings::SetInvertAim(true);
+    Settings::SetDeadZone(0.2f);
+    Settings::SetLeftHanded(true);
+    Settings::SetMusicVolume(0.3f);
+    Settings::SetEffectsVolume(0.6f);
+    Settings::SetShowFrameRate(false);
+    Settings::SetRenderScale(0.5f);
+    Settings::SetFrameCap(30);
+    Settings::SetRobotDifficulty(Settings::Difficulty::Hard);
+}
+
+TEST(SettingsRelaunchChild, ReadBack) {
+    if (!std::getenv("TB_SETTINGS_STORE"))
+        GTEST_SKIP() << "runs as a child of EveryOptionSurvivesARelaunch";
+    EXPECT_EQ(Launch(), 2);
+    EXPECT_EQ(Settings::AimSensitivity(), 2.5f);
+    EXPECT_TRUE(Settings::InvertAim());
+    EXPECT_FLOAT_EQ(Settings::DeadZone(), 0.2f);
+    EXPECT_TRUE(Settings::LeftHanded());
+    EXPECT_FLOAT_EQ(Settings::MusicVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(Settings::EffectsVolume(), 0.6f);
+    EXPECT_FALSE(Settings::ShowFrameRate());
+    EXPECT_EQ(Settings::RenderScale(), 0.5f);
+    EXPECT_EQ(Settings::FrameCap(), 30);
+    EXPECT_EQ(Settings::RobotDifficulty(), Settings::Difficulty::Hard);
+}
+
+TEST(SettingsTest, EveryOptionSurvivesARelaunch) {
+    ScratchStore store("settings-relaunch");
+    auto launch = [&](const char* child) {
+        std::string command = "TB_SETTINGS_STORE='" + store.folder().string() + "' /proc/" +
+                              std::to_string(::getpid()) + "/exe --gtest_filter=SettingsRelaunchChild." +
+                              child + " > /dev/null 2>&1";
+        return std::system(command.c_str());
+    };
+    ASSERT_EQ(launch("Change"), 0);
+    EXPECT_EQ(launch("ReadBack"), 0);
+}
+
+// The battle hands the stored options to the player's vehicle, its joystick and the robots.
+class BattleOptionsTest : public BattleSceneWorld {
+protected:
+    ScratchStore store{"settings-battle"};
+};
+
+TEST_F(BattleOptionsTest, TheSpawnerHandsTheOptionsToThePlayerAndTheRobots) {
+    Settings::SetAimSensitivity(3.0f);
+    Settings::SetInvertAim(true);
+    Settings::SetLeftHanded(true);
+    Settings::SetDeadZone(0.25f);
+    Settings::SetRobotDifficulty(Settings::Difficulty::Easy);
+    // The settings object reads the difficulty at start-up, as the menu's would.
+    world.DestroyImmediate(&DataManager::instance->gameObject());
+    world.CreateObject("DataManager")->AddComponent<DataManager>();
+    world.Step(kFrame);
+    Load(6);
+    spawner().JoinMatch(1);
+    Frames(1);
+    Player* p = world.FindObjectOfType<Player>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->aimSensitivity, 3.0f);
+    EXPECT_TRUE(p->invertAim);
+    EXPECT_TRUE(p->leftHanded);
+    for (Robot* r : world.FindObjectsOfType<Robot>())
+        EXPECT_EQ(r->difficulty.searchRadius, RobotDifficulty::Easy().searchRadius);
+
+    // The dead zone swallows a small push on the stick and passes a larger one.
+    Joystick* stick = p->joystick.Get();
+    const Rect area = stick->GetComponent<RectTransform>()->ScreenRect();
+    const glm::vec2 radius = area.size() * 0.5f;
+    input.Down(5, area.center());
+    input.Move(5, area.center() + glm::vec2(radius.x * 0.2f, 0.0f));
+    Frames(1);
+    EXPECT_EQ(stick->Horizontal(), 0.0f);
+    input.Move(5, area.center() + glm::vec2(radius.x * 0.3f, 0.0f));
+    Frames(1);
+    EXPECT_NEAR(stick->Horizontal(), 0.3f, 1e-3f);
+    input.Up(5, area.center());
+    Frames(1);
+}
+
+TEST_F(BattleOptionsTest, DefaultsLeaveTheBattleAsItWas) {
+    Load(6);
+    spawner().JoinMatch(0);
+    Frames(1);
+    Player* p = world.FindObjectOfType<Player>();
+    EXPECT_EQ(p->aimSensitivity, 1.0f);
+    EXPECT_FALSE(p->invertAim);
+    EXPECT_FALSE(p->leftHanded);
+    EXPECT_EQ(p->joystick->deadZone, 0.0f);
+    for (Robot* r : world.FindObjectsOfType<Robot>()) {
+        EXPECT_EQ(r->difficulty.searchRadius, Robot::kSearchRadius);
+        EXPECT_EQ(r->difficulty.reactionTime, 1.0f);
+        EXPECT_EQ(r->difficulty.aimError, 0.0f);
+        EXPECT_FALSE(r->difficulty.leadTarget);
+    }
+    EXPECT_EQ(Time::targetFrameRate(), 120);
+}
+
+}  // namespace
