@@ -7,9 +7,11 @@
 #include <SDL.h>
 
 #include "app/ScreenSignature.h"
+#include "battle/Settings.h"
 #include "content/GameScenes.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/camera/Camera.h"
+#include "platform/core/Pause.h"
 #include "platform/render/AdOverlayLayout.h"
 #include "platform/ui/RectTransform.h"
 
@@ -144,6 +146,11 @@ bool App::PollEvents() {
             return false;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             UpdateView();
+        // A player who turned to another window is not playing: the game waits for them.
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            Pause::Hold(Pause::Reason::Focus);
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            Pause::Release(Pause::Reason::Focus);
         sdlInput_.Handle(e, input_, window_->drawableWidth(), window_->drawableHeight(),
                          window_->windowWidth(), window_->windowHeight());
     }
@@ -188,6 +195,7 @@ bool App::RunFrame() {
     const bool covered = ads_.CurrentOverlay().kind != LocalAdNetwork::OverlayKind::None;
     // A screen without a 3D view (the menu, the result) is drawn again only when it changed.
     still_ = Camera::main() == nullptr;
+    renderer_.renderScale = Settings::RenderScale();
     if (covered) {
         if (!still_)
             renderer_.Render(*world_);

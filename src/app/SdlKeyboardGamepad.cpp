@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/PlayerManager.h"
+#include "battle/Settings.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
@@ -147,7 +148,10 @@ void SdlKeyboardGamepad::DriveJoystick(World& world) {
 }
 
 glm::vec2 SdlKeyboardGamepad::AimHome(const InputSystem& input) const {
-    return {0.75f * static_cast<float>(input.screenWidth()), 0.5f * static_cast<float>(input.screenHeight())};
+    // The middle of the aiming half, which a left-handed layout moves to the left.
+    const float across = Settings::LeftHanded() ? 0.25f : 0.75f;
+    return {across * static_cast<float>(input.screenWidth()),
+            0.5f * static_cast<float>(input.screenHeight())};
 }
 
 void SdlKeyboardGamepad::MoveAimFinger(InputSystem& input, float deltaTime, bool& fireMustLift) {

@@ -43,7 +43,13 @@ bool GlRenderer::Init(std::string* error) {
 
 void GlRenderer::Draw(World& world, const DrawList& list, RenderStats& stats) {
     ++frame_;
-    glViewport(0, 0, view.width, view.height);
+    const glm::ivec2 full{view.width, view.height};
+    const float scale = std::clamp(renderScale, 0.5f, 1.0f);
+    sceneSize_ = glm::max(glm::ivec2(glm::round(glm::vec2(full) * scale)), glm::ivec2(1));
+    const bool offscreen = sceneSize_ != full && sceneTarget_.Bind(sceneSize_);
+    if (!offscreen)
+        sceneSize_ = full;
+    glViewport(0, 0, sceneSize_.x, sceneSize_.y);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
 
@@ -88,6 +94,8 @@ void GlRenderer::Draw(World& world, const DrawList& list, RenderStats& stats) {
 
     glDisable(GL_DEPTH_TEST);
     glFrontFace(GL_CCW);
+    if (offscreen)
+        sceneTarget_.Present(full);
     for (const Pass& pass : overlayPasses_)
         pass(view, stats);
     glBindVertexArray(0);

@@ -13,6 +13,7 @@
 #include "platform/render/gl/GlDebugLines.h"
 #include "platform/render/gl/GlMeshCache.h"
 #include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/GlSceneTarget.h"
 #include "platform/render/gl/GlTerrainMesh.h"
 #include "platform/render/gl/GlTextureCache.h"
 
@@ -44,6 +45,11 @@ public:
     float fogDensity = 0.0025f;
     // Terrain nearer than this to the eye keeps every sample; farther it uses every second one.
     float terrainFineDistance = 60.0f;
+    // Share of the window's width and height the 3D scene is drawn at (0.5 to 1); the overlay
+    // passes (the interface) always draw at the window's full size.
+    float renderScale = 1.0f;
+    // Pixels the last frame's 3D scene was drawn at.
+    glm::ivec2 sceneSize() const { return sceneSize_; }
 
 protected:
     void Draw(World& world, const DrawList& list, RenderStats& stats) override;
@@ -67,5 +73,7 @@ private:
     std::map<const TerrainData*, std::unique_ptr<GlTerrainMesh>> terrains_;
     std::vector<Pass> worldPasses_;
     std::vector<Pass> overlayPasses_;
+    GlSceneTarget sceneTarget_;
+    glm::ivec2 sceneSize_{0};
     long frame_ = 0;
 };

@@ -111,3 +111,32 @@ TEST_F(GlFixture, ACraterRedrawsTheTerrainAndSendsOnlyTheWrittenRectangle) {
     const glm::vec4 pitWall = PixelAt(cratered, renderer.view, {16.5f, 2.5f, 17.5f});
     EXPECT_GT(glm::distance(before, pitWall), 0.05f);
 }
+
+TEST_F(GlFixture, RenderScaleShrinksTheSceneTargetAndNotTheOverlay) {
+    Square({3, 0, 0}, {1, 0, 0, 1});
+    glm::ivec4 worldViewport{0}, overlayViewport{0};
+    renderer.AddWorldPass(
+        [&](const RenderView&, RenderStats&) { glGetIntegerv(GL_VIEWPORT, &worldViewport.x); });
+    renderer.AddOverlayPass(
+        [&](const RenderView&, RenderStats&) { glGetIntegerv(GL_VIEWPORT, &overlayViewport.x); });
+    const int w = window->drawableWidth(), h = window->drawableHeight();
+
+    Frame();
+    EXPECT_EQ(renderer.sceneSize(), glm::ivec2(w, h));
+    EXPECT_EQ(worldViewport, glm::ivec4(0, 0, w, h));
+
+    renderer.renderScale = 0.5f;
+    const Texture2D half = Frame();
+    EXPECT_EQ(renderer.sceneSize(), glm::ivec2(w / 2, h / 2));
+    EXPECT_EQ(worldViewport, glm::ivec4(0, 0, w / 2, h / 2));
+    EXPECT_EQ(overlayViewport, glm::ivec4(0, 0, w, h));
+    // The smaller picture is stretched over the whole window: the square stays where it was.
+    EXPECT_EQ(half.width(), w);
+    EXPECT_TRUE(Near(PixelAt(half, renderer.view, {3, 0, 0}), {1, 0, 0, 1}));
+    EXPECT_FALSE(Near(PixelAt(half, renderer.view, {-3, 0, 0}), {1, 0, 0, 1}));
+
+    // Below the range counts as its lower end.
+    renderer.renderScale = 0.1f;
+    Frame();
+    EXPECT_EQ(renderer.sceneSize(), glm::ivec2(w / 2, h / 2));
+}
