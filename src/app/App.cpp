@@ -14,6 +14,7 @@
 #include "platform/core/Pause.h"
 #include "platform/render/AdOverlayLayout.h"
 #include "platform/ui/RectTransform.h"
+#include "widgets/PauseMenu.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ bool App::PollEvents() {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             UpdateView();
         // A player who turned to another window is not playing: the game waits for them.
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && options_.focusPause)
             Pause::Hold(Pause::Reason::Focus);
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
             Pause::Release(Pause::Reason::Focus);
@@ -186,6 +187,10 @@ bool App::RunFrame() {
     UpdateView();
     if (options_.join >= 0 && (framesRun_ == 2 || framesRun_ == 3))
         TapChoice(framesRun_ == 2);
+    if (keys_.TakePauseRequest()) {
+        if (PauseMenu* pause = world_->FindObjectOfType<PauseMenu>())
+            pause->Toggle();
+    }
     const LocalAdNetwork::BannerView banner = ads_.CurrentBanner();
     const AdOverlayLayout adLayout(input_.screenWidth(), input_.screenHeight());
     input_.SetCovered(banner.visible ? adLayout.Banner(banner) : Rect{});

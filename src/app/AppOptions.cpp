@@ -27,7 +27,7 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 
 const char* AppOptions::Usage() {
     return "usage: tank-battle [--size WxH] [--frames N] [--screenshot PNG] [--scene 0|1|2] [--join 0|1|2] "
-           "[--stats] [--help]";
+           "[--stats] [--no-focus-pause] [--help]";
 }
 
 bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, std::string* error) {
@@ -43,6 +43,8 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
             out.help = true;
         } else if (a == "--stats") {
             out.printStats = true;
+        } else if (a == "--no-focus-pause") {
+            out.focusPause = false;
         } else if (a == "--size" || a == "--frames" || a == "--screenshot" || a == "--scene" ||
                    a == "--join") {
             if (!hasValue)

@@ -20,6 +20,8 @@ struct AppOptions {
     int join = -1;
     // Print the usage and stop.
     bool help = false;
+    // The window losing the focus pauses the game (a battle opens its pause panel).
+    bool focusPause = true;
     // The font every label is drawn with; empty: the game's own (tests point it elsewhere).
     std::string font;
 

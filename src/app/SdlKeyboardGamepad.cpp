@@ -74,6 +74,13 @@ bool SdlKeyboardGamepad::Handle(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             SetKey(e.key.keysym.sym, e.type == SDL_KEYDOWN);
+            if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+                (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_p))
+                pauseRequest_ = true;
+            return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
+                pauseRequest_ = true;
             return true;
         case SDL_CONTROLLERDEVICEADDED:
             // Failing to open (no such device) leaves the game without that pad, nothing more.
@@ -122,6 +129,12 @@ glm::vec2 SdlKeyboardGamepad::drive() const {
 glm::vec2 SdlKeyboardGamepad::aim() const {
     const glm::vec2 keys(Axis(keys_[kAimLeft], keys_[kAimRight]), Axis(keys_[kAimDown], keys_[kAimUp]));
     return glm::clamp(keys + rightStick_, glm::vec2(-1.0f), glm::vec2(1.0f));
+}
+
+bool SdlKeyboardGamepad::TakePauseRequest() {
+    const bool requested = pauseRequest_;
+    pauseRequest_ = false;
+    return requested;
 }
 
 bool SdlKeyboardGamepad::firing() const {

@@ -37,6 +37,8 @@ public:
     // Aim input: x turns right, y lifts the gun, each in [-1, 1].
     glm::vec2 aim() const;
     bool firing() const;
+    // True once after Escape, P or a gamepad's Start was pressed: pause or resume.
+    bool TakePauseRequest();
 
 private:
     enum Key { kUp, kDown, kLeft, kRight, kAimUp, kAimDown, kAimLeft, kAimRight, kFire, kKeyCount };
@@ -52,6 +54,7 @@ private:
     glm::vec2 leftStick_{0.0f};
     glm::vec2 rightStick_{0.0f};
     bool trigger_ = false;
+    bool pauseRequest_ = false;
 
     Ref<Joystick> joystick_;
     glm::vec2 appliedDrive_{0.0f};

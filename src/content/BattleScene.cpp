@@ -9,6 +9,9 @@
 #include "battle/PlayerManager.h"
 #include "content/AirdropContent.h"
 #include "content/BattleHud.h"
+#include "content/FeedbackHud.h"
+#include "content/PauseHud.h"
+#include "content/SettingsHud.h"
 #include "content/VehicleDressing.h"
 #include "content/VehicleTemplates.h"
 #include "content/looks/PropLooks.h"
@@ -22,11 +25,15 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "terrain/TerrainChunk.h"
 #include "vehicles/GameSound.h"
+#include "widgets/HandedLayout.h"
+#include "widgets/PauseMenu.h"
 #include "widgets/PlayOnStart.h"
+#include "widgets/SettingsPanel.h"
 
 namespace BattleScene {
 namespace {
@@ -138,6 +145,19 @@ void BuildSpawner(World& world, const BattleHud& hud, const VehicleTemplates& te
     }
 }
 
+// The options' pieces of the battle's display, over the rest of it: feedback marks, the mirrored
+// layout for a left hand, the pause button and panel, and the settings panel over all.
+void BuildOptionsHud(World& world, const BattleHud& hud) {
+    Transform& canvas = *hud.home->transform().parent();
+    BuildFeedbackHud(world, canvas);
+    auto* handed = canvas.gameObject().AddComponent<HandedLayout>();
+    for (Component* control : {static_cast<Component*>(hud.joystick), static_cast<Component*>(hud.fire),
+                               static_cast<Component*>(hud.power)})
+        handed->controls.emplace_back(control->GetComponent<RectTransform>());
+    PauseMenu* pause = BuildPauseHud(world, canvas, hud.home, nullptr);
+    pause->settings = BuildSettingsPanel(world, canvas);
+}
+
 }  // namespace
 
 void Build(World& world) {
@@ -150,6 +170,7 @@ void Build(World& world, const Options& options) {
     const VehicleTemplates templates = BuildVehicleTemplates(world);
     DressVehicleTemplates(world, templates);
     const BattleHud hud = BuildBattleHud(world);
+    BuildOptionsHud(world, hud);
     BuildGame(world, hud);
     BuildSpawner(world, hud, templates, beginCam);
     AirdropContent::BuildPlane(world);

@@ -12,6 +12,7 @@ constexpr float kGap = ScreenLayout::kGap;
 const glm::vec2 kChoices{620, 560};
 const glm::vec2 kBigButton{560, 150};
 const glm::vec2 kTitle{640, 160};
+const glm::vec2 kDifficulty{620, 220};
 
 void MapTiles(const Rect& body, LayoutTable& table) {
     // Under the heading; in a row when three tiles of a useful size fit across, else in a column.
@@ -46,11 +47,11 @@ LayoutTable Build(glm::vec2 canvas, Rect covered) {
     ScreenLayout layout(canvas, covered);
     LayoutTable table;
 
-    // Four corner buttons in a row at the top right, narrower when the screen is.
-    const float buttonWidth = std::min(170.0f, (canvas.x - 2.0f * kM - 3.0f * kGap) / 4.0f);
-    const Rect row = layout.Stack(ScreenLayout::Side::Right, {4.0f * buttonWidth + 3.0f * kGap, 110.0f});
-    const char* corner[] = {"Info", "User", "Coin", "Sound"};
-    for (int i = 0; i < 4; ++i)
+    // Five corner buttons in a row at the top right, narrower when the screen is.
+    const float buttonWidth = std::min(170.0f, (canvas.x - 2.0f * kM - 4.0f * kGap) / 5.0f);
+    const Rect row = layout.Stack(ScreenLayout::Side::Right, {5.0f * buttonWidth + 4.0f * kGap, 110.0f});
+    const char* corner[] = {"Settings", "Info", "User", "Coin", "Sound"};
+    for (int i = 0; i < 5; ++i)
         table.push_back({corner[i], {row.x + i * (buttonWidth + kGap), row.y, buttonWidth, row.height}});
 
     // The settings box stands left of the main column when both fit across.
@@ -94,6 +95,11 @@ LayoutTable Build(glm::vec2 canvas, Rect covered) {
                    kChoices.y};
     }
     table.push_back({"Choices", choices});
+    // The robot difficulty: bottom right beside the column, or under the settings box.
+    const Rect difficulty = wide ? Rect{canvas.x - kM - kDifficulty.x, kM, kDifficulty.x, kDifficulty.y}
+                                 : Rect{(canvas.x - kDifficulty.x) * 0.5f, choices.y - 2.0f * kGap - kDifficulty.y,
+                                        kDifficulty.x, kDifficulty.y};
+    table.push_back({"Difficulty", difficulty});
 
     // A narrow screen stacks the map tiles, so their panel grows tall instead of wide.
     const bool narrow = layout.FreeArea().width < 3.0f * 260.0f + 160.0f;
@@ -103,6 +109,7 @@ LayoutTable Build(glm::vec2 canvas, Rect covered) {
     table.push_back({"InfoPanel", layout.Centred({1300, 720})});
     table.push_back({"UserPanel", layout.Centred({1000, 520})});
     table.push_back({"WaitPanel", layout.Centred({1100, 520})});
+    table.push_back({"SettingsPanel", layout.Centred({1720, 760})});
     return table;
 }
 

@@ -9,6 +9,7 @@
 #include "battle/Begin.h"
 #include "battle/DataManager.h"
 #include "content/MenuLayout.h"
+#include "content/MenuOptions.h"
 #include "content/ResponsiveLayout.h"
 #include "content/UiBuilder.h"
 #include "content/looks/Landscapes.h"
@@ -121,9 +122,11 @@ void BuildPanels(World& world, Transform& canvas, Begin* begin, Slots& slots) {
     RectTransform* info = Panel(world, canvas, "InfoPanel", "游戏说明", {1300, 720}, slots);
     UI::AddText(
         UI::Element(world, "Rules", info->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -50}, {1140, 520}),
-        "左下摇杆：移动\n右半屏拖动：转向与瞄准\n右下按钮：开火（按住连发）\n火炮：滑条调节射击力度\n"
+        "触屏：左下摇杆移动，右半屏拖动转向与瞄准\n右下按钮开火（按住连发），火炮用滑条调节力度\n"
+        "键盘：WASD 或方向键移动，IJKL 瞄准\n空格开火，Esc 或 P 暂停\n"
+        "手柄：左摇杆移动，右摇杆瞄准\n右扳机开火，Start 暂停\n"
         "击毁敌人 +10 分，误伤队友 -10 分\n先达到击杀数的队伍获胜",
-        40, Align::MiddleCenter, UI::kWhite);
+        36, Align::MiddleCenter, UI::kWhite);
     CloseButton(world, begin, info);
     begin->info_panel = &info->transform().parent()->gameObject();
 
@@ -250,6 +253,7 @@ void Build(World& world) {
     BuildChoices(world, root, begin, slots);
     BuildTopRight(world, root, begin, slots);
     BuildPanels(world, root, begin, slots);
+    BuildMenuOptions(world, root, slots);
     auto* layout = canvas->gameObject().AddComponent<ResponsiveLayout>();
     layout->table = MenuLayout::Build;
     layout->elements = std::move(slots);

@@ -189,10 +189,12 @@ void Car::OnCollisionEnter(const Collision& collision) {
     if (other.CompareTag("Bullet")) {
         GameSound::Play("hit");
         const Bomb& bomb = *other.GetComponent<Bomb>();
+        onStruck.Invoke(this, bomb.source, other.transform().position());
         Hurt(kHitDamage, bomb.source, 1, KillerTeam(bomb.team), teamId);
     }
     if (other.CompareTag("Explosion")) {
         const Explosion& explosion = *other.GetComponent<Explosion>();
+        onStruck.Invoke(this, explosion.source, other.transform().position());
         Hurt(kExplosionDamage, explosion.source, 2, KillerTeam(explosion.team), teamId);
     }
     if (other.CompareTag("DeadLine")) {

@@ -7,6 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/Event.h"
 
 class Animator;
 class Image;
@@ -35,6 +36,10 @@ public:
     static constexpr float kRebirthDelay = 5.0f;
     // Launch speed of the tank's and the man's shots.
     static constexpr float kStraightShotSpeed = 100.0f;
+
+    // A live vehicle struck by a shell or an explosion: the vehicle, the shooter's nickname and
+    // where the blow came from. For the screen's feedback; the damage is Hurt's alone.
+    static inline Event<Car*, std::string, glm::vec3> onStruck;
 
     void InitCanvas(Transform* c, const std::string& name, int teamId);
     void InitCanvasByPlayer();

@@ -18,6 +18,8 @@ protected:
         if (!std::getenv("DISPLAY"))
             setenv("SDL_VIDEODRIVER", "offscreen", 0);
         Log::SetEcho(false);
+        // Test windows share one display and take the focus from each other.
+        options.focusPause = false;
         std::string error;
         ASSERT_TRUE(app.Init(options, &error)) << error;
     }

@@ -21,7 +21,11 @@ void Pause::Hold(Reason reason) {
 }
 
 void Pause::Release(Reason reason) {
-    Clock& clock = World::Current().clock();
+    Release(World::Current(), reason);
+}
+
+void Pause::Release(World& world, Reason reason) {
+    Clock& clock = world.clock();
     if (clock.pauseHolds & Bit(reason))
         Apply(clock, clock.pauseHolds & ~Bit(reason));
 }

@@ -1,0 +1,57 @@
+#include "content/FeedbackHud.h"
+
+#include <string>
+
+#include "content/UiBuilder.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "widgets/EnemyPointer.h"
+#include "widgets/HitFeedback.h"
+#include "widgets/TrajectoryPreview.h"
+
+namespace {
+
+using UI = UiBuilder;
+using Align = Text::Alignment;
+
+constexpr int kTrajectoryDots = 24;
+
+}  // namespace
+
+void BuildFeedbackHud(World& world, Transform& canvas) {
+    RectTransform* layer = UI::Stretched(world, "feedback", canvas);
+    Transform& t = layer->transform();
+
+    auto* preview = layer->gameObject().AddComponent<TrajectoryPreview>();
+    for (int i = 0; i < kTrajectoryDots; ++i) {
+        RectTransform* dot = UI::Element(world, "trajectory_" + std::to_string(i), t, {0.5f, 0.5f},
+                                         {0.5f, 0.5f}, {0, 0}, {14, 14});
+        UI::AddImage(dot, "rounded", {1, 1, 1, 0.85f}, false);
+        dot->gameObject().SetActive(false);
+        preview->dots.emplace_back(dot);
+    }
+    RectTransform* landing = preview->dots.back().Get();
+    landing->sizeDelta = {30, 30};
+    landing->gameObject().GetComponent<Image>()->color = {1, 0.75f, 0.2f, 1};
+
+    auto* feedback = layer->gameObject().AddComponent<HitFeedback>();
+    RectTransform* hit = UI::Element(world, "hit_marker", t, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {90, 90});
+    UI::AddText(hit, "✕", 80, Align::MiddleCenter, {1, 0.2f, 0.2f, 1})->raycastTarget = false;
+    feedback->hitMarker = hit;
+    RectTransform* damage =
+        UI::Element(world, "damage_mark", t, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {80, 80});
+    UI::AddImage(damage, "rounded", {1, 0.1f, 0.1f, 0.7f}, false);
+    feedback->damageMark = damage;
+
+    auto* pointer = layer->gameObject().AddComponent<EnemyPointer>();
+    RectTransform* arrow =
+        UI::Element(world, "enemy_arrow", t, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    UI::AddImage(arrow, "rounded", {0, 0, 0, 0.45f}, false);
+    pointer->glyph = UI::AddText(UI::Stretched(world, "glyph", arrow->transform()), "↑", 64,
+                                 Align::MiddleCenter, {1, 0.25f, 0.2f, 1});
+    pointer->glyph->raycastTarget = false;
+    pointer->arrow = arrow;
+    arrow->gameObject().SetActive(false);
+}

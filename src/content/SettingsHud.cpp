@@ -1,0 +1,108 @@
+#include "content/SettingsHud.h"
+
+#include <array>
+#include <string>
+
+#include "battle/Settings.h"
+#include "content/UiBuilder.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
+#include "widgets/SettingsPanel.h"
+
+namespace {
+
+using UI = UiBuilder;
+using Align = Text::Alignment;
+
+const glm::vec4 kGold{0.96f, 0.72f, 0.2f, 1};
+const glm::vec4 kSteel{0.22f, 0.32f, 0.42f, 0.95f};
+const glm::vec4 kGrey{0.35f, 0.37f, 0.4f, 1};
+
+constexpr float kRowHeight = 120.0f;
+constexpr float kColumnWidth = 780.0f;
+
+// A row of the panel: its label on the left; the control goes to its right half.
+RectTransform* Row(World& world, Transform& body, int column, int row, const std::string& label) {
+    RectTransform* r = UI::Element(world, label, body, {0, 1}, {0, 1},
+                                   {60.0f + column * (kColumnWidth + 40.0f), -150.0f - row * kRowHeight},
+                                   {kColumnWidth, kRowHeight - 20.0f});
+    UI::AddText(UI::Element(world, "Label", r->transform(), {0, 0.5f}, {0, 0.5f}, {0, 0}, {330, 90}), label,
+                38, Align::MiddleLeft, UI::kWhite);
+    return r;
+}
+
+Slider* AddSlider(World& world, RectTransform* row, float low, float high, Ref<Text>& value) {
+    RectTransform* r =
+        UI::Element(world, "Slider", row->transform(), {0, 0.5f}, {0, 0.5f}, {340, 0}, {300, 64});
+    UI::AddImage(r, "ui_slider", UI::kShade);
+    Slider* slider = r->gameObject().AddComponent<Slider>();
+    RectTransform* fill = UI::Stretched(world, "Fill", r->transform());
+    UI::AddImage(fill, "ui_slider_fill", kGold, false);
+    RectTransform* handle =
+        UI::Element(world, "Handle", r->transform(), {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {56, 86});
+    UI::AddImage(handle, "ui_slider_handle", UI::kWhite, false);
+    slider->fillRect = fill;
+    slider->handleRect = handle;
+    slider->minValue = low;
+    slider->maxValue = high;
+    value =
+        UI::AddText(UI::Element(world, "Value", row->transform(), {1, 0.5f}, {1, 0.5f}, {0, 0}, {130, 80}),
+                    "", 36, Align::MiddleRight, kGold);
+    return slider;
+}
+
+Toggle* AddToggle(World& world, RectTransform* row) {
+    RectTransform* r =
+        UI::Element(world, "Toggle", row->transform(), {0, 0.5f}, {0, 0.5f}, {340, 0}, {90, 90});
+    Image* background = UI::AddImage(r, "ui_toggle", kSteel);
+    Image* mark = UI::AddImage(
+        UI::Element(world, "Checkmark", r->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {60, 60}),
+        "ui_check", kGold, false);
+    Toggle* toggle = r->gameObject().AddComponent<Toggle>();
+    toggle->targetGraphic = background;
+    toggle->graphic = mark;
+    return toggle;
+}
+
+}  // namespace
+
+SettingsPanel* BuildSettingsPanel(World& world, Transform& canvas) {
+    RectTransform* shade = UI::Stretched(world, "SettingsPanel", canvas);
+    UI::AddImage(shade, "", UI::kShade);
+    RectTransform* body =
+        UI::Element(world, "Body", shade->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1720, 820});
+    UI::AddImage(body, "ui_card", UI::kPanel);
+    UI::AddText(UI::Element(world, "Heading", body->transform(), {0.5f, 1}, {0.5f, 1}, {0, -20}, {1000, 90}),
+                "设置", 56, Align::MiddleCenter, kGold);
+    auto* panel = shade->gameObject().AddComponent<SettingsPanel>();
+    panel->panel = &shade->gameObject();
+    Transform& b = body->transform();
+
+    panel->sensitivity = AddSlider(world, Row(world, b, 0, 0, "瞄准灵敏度"), 0.25f, 4.0f, panel->values[0]);
+    panel->invertAim = AddToggle(world, Row(world, b, 0, 1, "反转垂直瞄准"));
+    panel->deadZone = AddSlider(world, Row(world, b, 0, 2, "摇杆死区"), 0.0f, 0.3f, panel->values[1]);
+    panel->leftHanded = AddToggle(world, Row(world, b, 0, 3, "左手模式"));
+    panel->showFrameRate = AddToggle(world, Row(world, b, 0, 4, "显示帧率"));
+    panel->musicVolume = AddSlider(world, Row(world, b, 1, 0, "音乐音量"), 0.0f, 1.0f, panel->values[2]);
+    panel->effectsVolume = AddSlider(world, Row(world, b, 1, 1, "音效音量"), 0.0f, 1.0f, panel->values[3]);
+    panel->renderScale = AddSlider(world, Row(world, b, 1, 2, "渲染比例"), 0.5f, 1.0f, panel->values[4]);
+    RectTransform* caps = Row(world, b, 1, 3, "帧率上限");
+    for (std::size_t i = 0; i < panel->frameCaps.size(); ++i) {
+        RectTransform* r = UI::Element(world, "Cap" + std::to_string(i), caps->transform(), {0, 0.5f},
+                                       {0, 0.5f}, {340.0f + 150.0f * static_cast<float>(i), 0}, {135, 90});
+        const std::string caption = std::to_string(Settings::kFrameCaps[i]);
+        panel->frameCaps[i] = UI::AddLabelledButton(world, r, caption, 40, kSteel);
+        panel->frameCapMarks[i] = r->gameObject().GetComponent<Image>();
+    }
+
+    RectTransform* close =
+        UI::Element(world, "Close", body->transform(), {1, 1}, {1, 1}, {-20, -20}, {110, 110});
+    UI::AddLabelledButton(world, close, "✕", 56, kGrey)->onClick.AddListener(panel, &SettingsPanel::Close);
+    shade->gameObject().SetActive(false);
+    return panel;
+}
