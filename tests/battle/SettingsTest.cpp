@@ -7,11 +7,14 @@
 #include "battle/Settings.h"
 #include "content/GameScenes.h"
 #include "platform/core/IntStore.h"
+#include "platform/core/Pause.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
 #include "support/ScratchStore.h"
 #include "vehicles/Player.h"
+#include "widgets/PauseMenu.h"
 
 namespace {
 
@@ -112,6 +115,9 @@ TEST(SettingsTest, EveryOptionSurvivesARelaunch) {
 // The battle hands the stored options to the player's vehicle, its joystick and the robots.
 class BattleOptionsTest : public BattleSceneWorld {
 protected:
+    BattleOptionsTest() {
+        world.RegisterScene(0, [](World&) {});
+    }
     ScratchStore store{"settings-battle"};
 };
 
@@ -167,6 +173,70 @@ TEST_F(BattleOptionsTest, DefaultsLeaveTheBattleAsItWas) {
         EXPECT_FALSE(r->difficulty.leadTarget);
     }
     EXPECT_EQ(Time::targetFrameRate(), 120);
+}
+
+TEST_F(BattleOptionsTest, LeftHandedMirrorsTheControlsAndBack) {
+    Load(6);
+    spawner().JoinMatch(0);  // the cannon shows the power slider
+    Frames(1);
+    auto centre = [&](const char* name) {
+        return world.Find(name)->GetComponent<RectTransform>()->ScreenRect().center().x;
+    };
+    const float half = static_cast<float>(input.screenWidth()) / 2.0f;
+    const float stick = centre("joystick"), fire = centre("fire"), power = centre("power");
+    ASSERT_LT(stick, half);
+    ASSERT_GT(fire, half);
+    Settings::SetLeftHanded(true);
+    Frames(1);
+    EXPECT_NEAR(centre("joystick"), 2.0f * half - stick, 1.0f);
+    EXPECT_NEAR(centre("fire"), 2.0f * half - fire, 1.0f);
+    EXPECT_NEAR(centre("power"), 2.0f * half - power, 1.0f);
+    Settings::SetLeftHanded(false);
+    Frames(1);
+    EXPECT_NEAR(centre("joystick"), stick, 1e-3f);
+    EXPECT_NEAR(centre("fire"), fire, 1e-3f);
+}
+
+TEST_F(BattleOptionsTest, PauseStopsTheBattleUntilResumedAndLeavingGoesHome) {
+    Load(6);
+    spawner().JoinMatch(1);
+    Frames(1);
+    PauseMenu* pause = world.FindObjectOfType<PauseMenu>();
+    ASSERT_NE(pause, nullptr);
+    SceneObject* panel = world.Find("PausePanel");
+    EXPECT_EQ(panel, nullptr) << "the panel is hidden while the battle runs";
+
+    // The pause button opens the panel and time stands still.
+    world.Find("pause")->GetComponent<Button>()->onClick.Invoke();
+    Frames(1);
+    ASSERT_NE(world.Find("PausePanel"), nullptr);
+    const double before = world.clock().time;
+    Frames(30);
+    EXPECT_EQ(world.clock().time, before);
+    // Settings opens over it; resuming closes both and time runs again.
+    world.Find("Settings")->GetComponent<Button>()->onClick.Invoke();
+    Frames(1);
+    EXPECT_NE(world.Find("SettingsPanel"), nullptr);
+    world.Find("Resume")->GetComponent<Button>()->onClick.Invoke();
+    Frames(2);
+    EXPECT_EQ(world.Find("PausePanel"), nullptr);
+    EXPECT_EQ(world.Find("SettingsPanel"), nullptr);
+    EXPECT_GT(world.clock().time, before);
+
+    // Losing the window's focus opens the panel, and it stays open when the focus comes back.
+    Pause::Hold(Pause::Reason::Focus);
+    Frames(1);
+    Pause::Release(Pause::Reason::Focus);
+    Frames(1);
+    EXPECT_TRUE(pause->IsOpen());
+    EXPECT_EQ(world.clock().timeScale, 0.0f);
+
+    // Leaving does what the home button does; the menu's time runs.
+    world.Find("Leave")->GetComponent<Button>()->onClick.Invoke();
+    EXPECT_TRUE(world.sceneLoadPending());
+    Frames(1);
+    EXPECT_EQ(world.activeScene(), 0);
+    EXPECT_EQ(world.clock().timeScale, 1.0f);
 }
 
 }  // namespace
