@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders the README's pictures from a real window under Xvfb with Mesa's software GL: the menu
 # (also on a wide 2400 x 1080 phone and held upright), matchmaking, the vehicle choice panel, a
-# battle under way, the map choice, the snow map with explosions, the airdrop plane and the result.
+# battle under way, the map choice, the snow map with explosions, the airdrop plane, the result, the
+# settings panel and the pause panel.
 # Usage: scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]   (JOBS sets the build's parallel jobs, 4)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,8 +21,9 @@ run "$build/bin/tank-battle" --size 2400x1080 --scene 0 --frames 30 --screenshot
 run "$build/bin/tank-battle" --size 390x844 --scene 0 --frames 30 --screenshot "$out/menu_portrait.png"
 run $game --scene 1 --frames 30 --screenshot "$out/choice.png"
 run $game --scene 1 --join 1 --frames 420 --screenshot "$out/battle.png"
-# Matchmaking, the result screen, the snow map, explosions and the airdrop come from window tests
-# that walk through them.
+# Matchmaking, the result screen, the snow map, explosions, the airdrop, the settings and the pause
+# come from window tests that walk through them.
 TB_SCREENSHOT_DIR="$(realpath "$out")" run "$build/bin/test_app" --gtest_filter='AppScreensTest.*:AppPicturesTest.*' >/dev/null
 echo "wrote $out/menu.png $out/menu_2400x1080.png $out/menu_portrait.png $out/matchmaking.png $out/matched.png" \
-    "$out/maps.png $out/choice.png $out/battle.png $out/snow.png $out/explosion.png $out/airdrop.png $out/result.png"
+    "$out/maps.png $out/choice.png $out/battle.png $out/snow.png $out/explosion.png $out/airdrop.png $out/result.png" \
+    "$out/settings.png $out/pause.png"

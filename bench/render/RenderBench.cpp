@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
     renderer.view.width = window->drawableWidth();
     renderer.view.height = window->drawableHeight();
 
+    double scaleFps[2] = {0.0, 0.0};  // full, half render scale
     double firstFrame = 0.0, submitMs = 0.0, stepMs = 0.0, swapMs = 0.0, battleFps = 0.0, clearFps = 0.0,
            rss = 0.0;
     int drawCalls = 0, vehicles = 0, explosionsCalls = 0, explosionsExtraCalls = 0;
@@ -135,6 +136,26 @@ int main(int argc, char** argv) {
         }
         glFinish();
         battleFps = n / Since(start);
+
+        // The same battle at half and at full render scale, in alternating blocks so both see
+        // the same moments of the fight.
+        double seconds[2] = {0.0, 0.0};
+        int frames[2] = {0, 0};
+        for (int block = 0; block < 8; ++block) {
+            const int half = block % 2;
+            renderer.renderScale = half ? 0.5f : 1.0f;
+            frame();
+            glFinish();
+            const auto blockStart = Steady::now();
+            for (int i = 0; i < 40; ++i)
+                frame();
+            glFinish();
+            seconds[half] += Since(blockStart);
+            frames[half] += 40;
+        }
+        renderer.renderScale = 1.0f;
+        scaleFps[0] = frames[0] / seconds[0];
+        scaleFps[1] = frames[1] / seconds[1];
 
         // Ten explosions at once over the middle of the field, for their whole 2 s, against the
         // same stretch of battle just before.
@@ -205,6 +226,8 @@ int main(int argc, char** argv) {
     std::printf("render.explosions10_draw_calls: %d (%+d against the battle without them)\n", explosionsCalls,
                 explosionsExtraCalls);
     std::printf("render.explosions10_extra_ms: %.2f (per frame)\n", explosionsExtraMs);
+    std::printf("render.scale50_vs_full_fps_ratio: %.3f (%.1f fps at 50 %%, %.1f at 100 %%)\n",
+                scaleFps[0] > 0 ? scaleFps[1] / scaleFps[0] : 0.0, scaleFps[1], scaleFps[0]);
     std::printf("app.battle_rss_mb: %.1f\n", rss);
     std::printf("app.first_frame_s: %.3f\n", firstFrame);
     return 0;

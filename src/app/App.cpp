@@ -147,15 +147,32 @@ bool App::PollEvents() {
             return false;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             UpdateView();
-        // A player who turned to another window is not playing: the game waits for them.
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && options_.focusPause)
-            Pause::Hold(Pause::Reason::Focus);
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-            Pause::Release(Pause::Reason::Focus);
+        if (e.type == SDL_WINDOWEVENT)
+            FollowAttention(e.window.event);
         sdlInput_.Handle(e, input_, window_->drawableWidth(), window_->drawableHeight(),
                          window_->windowWidth(), window_->windowHeight());
     }
     return true;
+}
+
+void App::FollowAttention(Uint8 windowEvent) {
+    // A player who turned to another window, or hid the window or the page, is not playing: the
+    // game waits for them.
+    switch (windowEvent) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (options_.focusPause)
+                Pause::Hold(Pause::Reason::Focus);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+            Pause::Release(Pause::Reason::Focus);
+            break;
+        default:
+            break;
+    }
 }
 
 void App::UpdateView() {

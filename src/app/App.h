@@ -61,6 +61,8 @@ private:
     // A finger on the choice panel's button for `options_.join`, pushed as SDL would report it.
     void TapChoice(bool down);
     void UpdateView();
+    // Pauses while the window has lost the player's attention (focus, hidden, minimised).
+    void FollowAttention(Uint8 windowEvent);
     double Now() const;
     int PacedFrameRate() const;
     // A touch that goes down while an advert covers the screen belongs to the advert.

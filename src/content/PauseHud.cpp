@@ -12,9 +12,6 @@ namespace {
 
 using UI = UiBuilder;
 
-const glm::vec4 kGold{0.96f, 0.72f, 0.2f, 1};
-const glm::vec4 kGreen{0.2f, 0.62f, 0.28f, 1};
-const glm::vec4 kSteel{0.22f, 0.32f, 0.42f, 0.95f};
 const glm::vec4 kRed{0.7f, 0.22f, 0.2f, 1};
 
 }  // namespace
@@ -25,24 +22,28 @@ PauseMenu* BuildPauseHud(World& world, Transform& canvas, Button* home, Settings
     pause->settings = settings;
 
     RectTransform* button = UI::Element(world, "pause", canvas, {1, 1}, {1, 1}, {-40, -40}, {110, 110});
-    UI::AddLabelledButton(world, button, "❚❚", 44, {0, 0, 0, 0.45f})
-        ->onClick.AddListener(pause, &PauseMenu::Open);
+    UI::AddButton(button, "rounded", {0, 0, 0, 0.45f})->onClick.AddListener(pause, &PauseMenu::Open);
+    // Two bars, drawn as plain shapes: the font has no pause sign.
+    for (float x : {-16.0f, 16.0f})
+        UI::AddImage(
+            UI::Element(world, "bar", button->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {18, 56}), "",
+            UI::kWhite, false);
 
     RectTransform* shade = UI::Stretched(world, "PausePanel", canvas);
     UI::AddImage(shade, "", UI::kShade);
     RectTransform* body =
         UI::Element(world, "Body", shade->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {700, 640});
-    UI::AddImage(body, "ui_card", UI::kPanel);
+    UI::AddImage(body, "rounded", glm::vec4(glm::vec3(UI::kPanel), 1.0f));
     UI::AddText(UI::Element(world, "Heading", body->transform(), {0.5f, 1}, {0.5f, 1}, {0, -20}, {600, 100}),
-                "暂停", 60, Text::Alignment::MiddleCenter, kGold);
+                "暂停", 60, Text::Alignment::MiddleCenter, UI::kGold);
     struct Entry {
         const char* name;
         const char* caption;
         glm::vec4 color;
         void (PauseMenu::*action)();
     };
-    const Entry entries[] = {{"Resume", "继续游戏", kGreen, &PauseMenu::Resume},
-                             {"Settings", "设置", kSteel, &PauseMenu::OpenSettings},
+    const Entry entries[] = {{"Resume", "继续游戏", UI::kGreenButton, &PauseMenu::Resume},
+                             {"Settings", "设置", UI::kSteel, &PauseMenu::OpenSettings},
                              {"Leave", "返回主页", kRed, &PauseMenu::Leave}};
     float y = -150.0f;
     for (const Entry& e : entries) {

@@ -19,10 +19,6 @@ namespace {
 using UI = UiBuilder;
 using Align = Text::Alignment;
 
-const glm::vec4 kGold{0.96f, 0.72f, 0.2f, 1};
-const glm::vec4 kSteel{0.22f, 0.32f, 0.42f, 0.95f};
-const glm::vec4 kGrey{0.35f, 0.37f, 0.4f, 1};
-
 constexpr float kRowHeight = 120.0f;
 constexpr float kColumnWidth = 780.0f;
 
@@ -42,7 +38,7 @@ Slider* AddSlider(World& world, RectTransform* row, float low, float high, Ref<T
     UI::AddImage(r, "ui_slider", UI::kShade);
     Slider* slider = r->gameObject().AddComponent<Slider>();
     RectTransform* fill = UI::Stretched(world, "Fill", r->transform());
-    UI::AddImage(fill, "ui_slider_fill", kGold, false);
+    UI::AddImage(fill, "ui_slider_fill", UI::kGold, false);
     RectTransform* handle =
         UI::Element(world, "Handle", r->transform(), {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {56, 86});
     UI::AddImage(handle, "ui_slider_handle", UI::kWhite, false);
@@ -52,17 +48,17 @@ Slider* AddSlider(World& world, RectTransform* row, float low, float high, Ref<T
     slider->maxValue = high;
     value =
         UI::AddText(UI::Element(world, "Value", row->transform(), {1, 0.5f}, {1, 0.5f}, {0, 0}, {130, 80}),
-                    "", 36, Align::MiddleRight, kGold);
+                    "", 36, Align::MiddleRight, UI::kGold);
     return slider;
 }
 
 Toggle* AddToggle(World& world, RectTransform* row) {
     RectTransform* r =
         UI::Element(world, "Toggle", row->transform(), {0, 0.5f}, {0, 0.5f}, {340, 0}, {90, 90});
-    Image* background = UI::AddImage(r, "ui_toggle", kSteel);
+    Image* background = UI::AddImage(r, "ui_toggle", UI::kSteel);
     Image* mark = UI::AddImage(
         UI::Element(world, "Checkmark", r->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {60, 60}),
-        "ui_check", kGold, false);
+        "ui_check", UI::kGold, false);
     Toggle* toggle = r->gameObject().AddComponent<Toggle>();
     toggle->targetGraphic = background;
     toggle->graphic = mark;
@@ -75,10 +71,11 @@ SettingsPanel* BuildSettingsPanel(World& world, Transform& canvas) {
     RectTransform* shade = UI::Stretched(world, "SettingsPanel", canvas);
     UI::AddImage(shade, "", UI::kShade);
     RectTransform* body =
-        UI::Element(world, "Body", shade->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1720, 820});
-    UI::AddImage(body, "ui_card", UI::kPanel);
+        UI::Element(world, "Body", shade->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -50}, {1720, 760});
+    // Opaque: the menu's controls must not show through the option rows.
+    UI::AddImage(body, "rounded", glm::vec4(glm::vec3(UI::kPanel), 1.0f));
     UI::AddText(UI::Element(world, "Heading", body->transform(), {0.5f, 1}, {0.5f, 1}, {0, -20}, {1000, 90}),
-                "设置", 56, Align::MiddleCenter, kGold);
+                "设置", 56, Align::MiddleCenter, UI::kGold);
     auto* panel = shade->gameObject().AddComponent<SettingsPanel>();
     panel->panel = &shade->gameObject();
     Transform& b = body->transform();
@@ -96,13 +93,14 @@ SettingsPanel* BuildSettingsPanel(World& world, Transform& canvas) {
         RectTransform* r = UI::Element(world, "Cap" + std::to_string(i), caps->transform(), {0, 0.5f},
                                        {0, 0.5f}, {340.0f + 150.0f * static_cast<float>(i), 0}, {135, 90});
         const std::string caption = std::to_string(Settings::kFrameCaps[i]);
-        panel->frameCaps[i] = UI::AddLabelledButton(world, r, caption, 40, kSteel);
+        panel->frameCaps[i] = UI::AddLabelledButton(world, r, caption, 40, UI::kSteel);
         panel->frameCapMarks[i] = r->gameObject().GetComponent<Image>();
     }
 
     RectTransform* close =
         UI::Element(world, "Close", body->transform(), {1, 1}, {1, 1}, {-20, -20}, {110, 110});
-    UI::AddLabelledButton(world, close, "✕", 56, kGrey)->onClick.AddListener(panel, &SettingsPanel::Close);
+    UI::AddLabelledButton(world, close, "✕", 56, UI::kGreyButton)
+        ->onClick.AddListener(panel, &SettingsPanel::Close);
     shade->gameObject().SetActive(false);
     return panel;
 }

@@ -19,6 +19,10 @@ public:
     static inline const glm::vec4 kWhite{1, 1, 1, 1};
     static inline const glm::vec4 kShade{0, 0, 0, 0.45f};
     static inline const glm::vec4 kPanel{0.08f, 0.1f, 0.14f, 0.97f};
+    static inline const glm::vec4 kGold{0.96f, 0.72f, 0.2f, 1};
+    static inline const glm::vec4 kSteel{0.22f, 0.32f, 0.42f, 0.95f};
+    static inline const glm::vec4 kGreenButton{0.2f, 0.62f, 0.28f, 1};
+    static inline const glm::vec4 kGreyButton{0.35f, 0.37f, 0.4f, 1};
 
     // A screen canvas scaled from 1920 x 1080.
     static RectTransform* ScreenCanvas(World& world, const std::string& name, int sortingOrder = 0);

@@ -73,4 +73,30 @@ TEST_F(AppScreensTest, MatchmakingThenTheResultOfABattle) {
     Save("result.png");
 }
 
+TEST_F(AppScreensTest, SettingsFromTheMenuAndPauseInABattle) {
+    Tap("Settings");
+    ASSERT_NE(app.world().Find("SettingsPanel"), nullptr) << "the menu's settings button opens the panel";
+    app.RunFrame();
+    Save("settings.png");
+    Tap("Close");
+    EXPECT_EQ(app.world().Find("SettingsPanel"), nullptr);
+
+    Tap("Multiplayer");
+    ASSERT_TRUE(RunUntil([&] { return app.world().activeScene() == GameScenes::Battle; }, 8.0));
+    Frames(5);
+    Tap("choose_tank");
+    ASSERT_TRUE(RunUntil([&] { return app.world().Find("choose_car") == nullptr; }, 2.0));
+    Frames(60);
+    Tap("pause");
+    ASSERT_NE(app.world().Find("PausePanel"), nullptr);
+    const double paused = app.world().clock().time;
+    Frames(10);
+    EXPECT_EQ(app.world().clock().time, paused);
+    Save("pause.png");
+    Tap("Resume");
+    Frames(10);
+    EXPECT_EQ(app.world().Find("PausePanel"), nullptr);
+    EXPECT_GT(app.world().clock().time, paused);
+}
+
 }  // namespace

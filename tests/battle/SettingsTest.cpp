@@ -10,11 +10,16 @@
 #include "platform/core/Pause.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 #include "support/ScratchStore.h"
 #include "vehicles/Player.h"
 #include "widgets/PauseMenu.h"
+#include "widgets/SettingsPanel.h"
 
 namespace {
 
@@ -237,6 +242,53 @@ TEST_F(BattleOptionsTest, PauseStopsTheBattleUntilResumedAndLeavingGoesHome) {
     Frames(1);
     EXPECT_EQ(world.activeScene(), 0);
     EXPECT_EQ(world.clock().timeScale, 1.0f);
+}
+
+TEST_F(BattleOptionsTest, ChangesInThePausedSettingsPanelAreStoredAndTakeEffectAtOnce) {
+    Load(6);
+    spawner().JoinMatch(1);
+    Frames(1);
+    PauseMenu* pause = world.FindObjectOfType<PauseMenu>();
+    pause->Open();
+    pause->OpenSettings();
+    Frames(1);
+    SettingsPanel* panel = world.FindObjectOfType<SettingsPanel>();
+    ASSERT_NE(panel, nullptr);
+    // The panel shows what is stored.
+    EXPECT_EQ(panel->sensitivity->value(), 1.0f);
+    EXPECT_EQ(panel->values[0]->text, "1.00×");
+    panel->sensitivity->SetValue(2.0f);
+    panel->deadZone->SetValue(0.15f);
+    panel->invertAim->SetIsOn(true);
+    panel->showFrameRate->SetIsOn(false);
+    panel->frameCaps[1]->onClick.Invoke();
+    Player* p = world.FindObjectOfType<Player>();
+    EXPECT_EQ(p->aimSensitivity, 2.0f);
+    EXPECT_TRUE(p->invertAim);
+    EXPECT_FLOAT_EQ(p->joystick->deadZone, 0.15f);
+    EXPECT_EQ(Time::targetFrameRate(), 60);
+    EXPECT_EQ(world.Find("fps"), nullptr) << "the frame rate label is hidden";
+    EXPECT_EQ(panel->values[0]->text, "2.00×");
+    store.Reopen();
+    EXPECT_EQ(Settings::AimSensitivity(), 2.0f);
+    EXPECT_EQ(Settings::FrameCap(), 60);
+    EXPECT_FALSE(Settings::ShowFrameRate());
+}
+
+TEST(MenuDifficultyTest, TheMenusChoiceIsStoredMarkedAndCarriedIntoTheBattle) {
+    ScratchStore store("menu-difficulty");
+    Log::SetEcho(false);
+    World world;
+    GameScenes::RegisterAll(world);
+    world.LoadSceneNow(GameScenes::Menu);
+    world.Step(0.01f);
+    auto colour = [&](const char* name) { return world.Find(name)->GetComponent<Image>()->color; };
+    EXPECT_NE(colour("Level1"), colour("Level0")) << "normal is marked at first";
+    world.Find("Level2")->GetComponent<Button>()->onClick.Invoke();
+    EXPECT_EQ(Settings::RobotDifficulty(), Settings::Difficulty::Hard);
+    EXPECT_EQ(DataManager::instance->robotDifficulty, 2);
+    EXPECT_NE(colour("Level2"), colour("Level1"));
+    EXPECT_EQ(colour("Level0"), colour("Level1"));
 }
 
 }  // namespace
