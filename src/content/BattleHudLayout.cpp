@@ -39,11 +39,18 @@ LayoutTable Build(glm::vec2 canvas, Rect covered) {
     // Top-left: home and health bar side by side, then the frame rate and the scores. Beside
     // the banner when a shorter bar lets them fit there.
     const float besideLeft = layout.Beside(Side::Left);
+    // The pause button closes the row where the column has room for it, else it heads the right
+    // column.
     const float rowRoom = besideLeft >= 110.0f + kGap + 160.0f ? std::min(column, besideLeft) : column;
-    const float healthWidth = std::clamp(rowRoom - 110.0f - kGap, 120.0f, 290.0f);
-    const Rect top = layout.Stack(Side::Left, {110.0f + kGap + healthWidth, 110.0f});
+    const bool pauseInRow = rowRoom >= 2.0f * (110.0f + kGap) + 120.0f;
+    const float buttons = (pauseInRow ? 2.0f : 1.0f) * (110.0f + kGap);
+    const float healthWidth = std::clamp(rowRoom - buttons, 120.0f, 290.0f);
+    const Rect top = layout.Stack(Side::Left, {buttons + healthWidth, 110.0f});
     table.push_back({"home", {top.x, top.y, 110.0f, 110.0f}});
     table.push_back({"health", {top.x + 110.0f + kGap, top.y + 33.0f, healthWidth, 44.0f}});
+    table.push_back({"pause", pauseInRow
+                                  ? Rect{top.x + 110.0f + kGap + healthWidth + kGap, top.y, 110.0f, 110.0f}
+                                  : layout.Stack(Side::Right, {110.0f, 110.0f})});
     table.push_back({"fps", layout.Stack(Side::Left, {std::min(260.0f, column), 40.0f})});
     table.push_back({"team_scores", layout.Stack(Side::Left, {std::min(280.0f, column), 80.0f})});
     table.push_back({"score", layout.Stack(Side::Left, {std::min(320.0f, column), 50.0f})});

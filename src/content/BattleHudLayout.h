@@ -9,7 +9,7 @@
 // kill feed in the top-right one, both outside that strip and clear of the banner; the joystick,
 // the fire button and the power slider hold the bottom corners. The vehicle choice cards sit
 // in the free area's middle. Slots:
-//   home, health, fps, team_scores, score            top-left column, in this order
+//   home, health, pause, fps, team_scores, score     top-left column, in this order
 //   count_lines                                      top-right column (kill feed, 6 rows)
 //   joystick, fire, power                            bottom corners (power beside or over fire)
 //   aim                                              the crosshair's strip, above the controls

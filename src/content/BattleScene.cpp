@@ -10,7 +10,9 @@
 #include "content/AirdropContent.h"
 #include "content/BattleHud.h"
 #include "content/FeedbackHud.h"
+#include "content/HandedLayout.h"
 #include "content/PauseHud.h"
+#include "content/ResponsiveLayout.h"
 #include "content/SettingsHud.h"
 #include "content/VehicleDressing.h"
 #include "content/VehicleTemplates.h"
@@ -30,7 +32,6 @@
 #include "platform/ui/Text.h"
 #include "terrain/TerrainChunk.h"
 #include "vehicles/GameSound.h"
-#include "widgets/HandedLayout.h"
 #include "widgets/PauseMenu.h"
 #include "widgets/PlayOnStart.h"
 #include "widgets/SettingsPanel.h"
@@ -150,12 +151,11 @@ void BuildSpawner(World& world, const BattleHud& hud, const VehicleTemplates& te
 void BuildOptionsHud(World& world, const BattleHud& hud) {
     Transform& canvas = *hud.home->transform().parent();
     BuildFeedbackHud(world, canvas);
-    auto* handed = canvas.gameObject().AddComponent<HandedLayout>();
-    for (Component* control : {static_cast<Component*>(hud.joystick), static_cast<Component*>(hud.fire),
-                               static_cast<Component*>(hud.power)})
-        handed->controls.emplace_back(control->GetComponent<RectTransform>());
     PauseMenu* pause = BuildPauseHud(world, canvas, hud.home, nullptr);
     pause->settings = BuildSettingsPanel(world, canvas);
+    auto* layout = canvas.gameObject().GetComponent<ResponsiveLayout>();
+    layout->elements["pause"] = world.Find("pause")->GetComponent<RectTransform>();
+    canvas.gameObject().AddComponent<HandedLayout>()->Follow(layout);
 }
 
 }  // namespace

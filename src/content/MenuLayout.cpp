@@ -12,7 +12,6 @@ constexpr float kGap = ScreenLayout::kGap;
 const glm::vec2 kChoices{620, 560};
 const glm::vec2 kBigButton{560, 150};
 const glm::vec2 kTitle{640, 160};
-const glm::vec2 kDifficulty{620, 220};
 
 void MapTiles(const Rect& body, LayoutTable& table) {
     // Under the heading; in a row when three tiles of a useful size fit across, else in a column.
@@ -95,11 +94,6 @@ LayoutTable Build(glm::vec2 canvas, Rect covered) {
                    kChoices.y};
     }
     table.push_back({"Choices", choices});
-    // The robot difficulty: bottom right beside the column, or under the settings box.
-    const Rect difficulty = wide ? Rect{canvas.x - kM - kDifficulty.x, kM, kDifficulty.x, kDifficulty.y}
-                                 : Rect{(canvas.x - kDifficulty.x) * 0.5f, choices.y - 2.0f * kGap - kDifficulty.y,
-                                        kDifficulty.x, kDifficulty.y};
-    table.push_back({"Difficulty", difficulty});
 
     // A narrow screen stacks the map tiles, so their panel grows tall instead of wide.
     const bool narrow = layout.FreeArea().width < 3.0f * 260.0f + 160.0f;

@@ -8,7 +8,7 @@
 // corner below the banner; the title and the two big buttons share a column; the settings box
 // (车辆数量, 机器人类型) stands to their left on a wide screen and under them on a narrow one.
 // Panels are centred in the free area and kept inside it. Slots:
-//   Settings, Info, User, Coin, Sound, Title, Start, Multiplayer, Choices, Difficulty
+//   Settings, Info, User, Coin, Sound, Title, Start, Multiplayer, Choices
 //   MapPanel, InfoPanel, UserPanel, WaitPanel, SettingsPanel (panel bodies), Map0..Map2 (+ ".picture",
 //   ".name")
 namespace MenuLayout {

@@ -12,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "widgets/DifficultyChoice.h"
 #include "widgets/SettingsPanel.h"
 
 namespace {
@@ -95,6 +96,19 @@ SettingsPanel* BuildSettingsPanel(World& world, Transform& canvas) {
         const std::string caption = std::to_string(Settings::kFrameCaps[i]);
         panel->frameCaps[i] = UI::AddLabelledButton(world, r, caption, 40, UI::kSteel);
         panel->frameCapMarks[i] = r->gameObject().GetComponent<Image>();
+    }
+
+    // The robots of the next battle, and of every rebirth from now on.
+    RectTransform* levels = Row(world, b, 1, 4, "机器人难度");
+    auto* difficulty = levels->gameObject().AddComponent<DifficultyChoice>();
+    const char* names[] = {"简单", "普通", "困难"};
+    for (int level = 0; level < 3; ++level) {
+        RectTransform* r =
+            UI::Element(world, std::string("Level") + std::to_string(level), levels->transform(), {0, 0.5f},
+                        {0, 0.5f}, {340.0f + 150.0f * static_cast<float>(level), 0}, {135, 90});
+        UI::AddLabelledButton(world, r, names[level], 40, UI::kSteel)
+            ->onClick.AddListener(difficulty, [difficulty, level] { difficulty->Choose(level); });
+        difficulty->marks[static_cast<std::size_t>(level)] = r->gameObject().GetComponent<Image>();
     }
 
     RectTransform* close =

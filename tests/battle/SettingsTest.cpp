@@ -282,6 +282,9 @@ TEST(MenuDifficultyTest, TheMenusChoiceIsStoredMarkedAndCarriedIntoTheBattle) {
     GameScenes::RegisterAll(world);
     world.LoadSceneNow(GameScenes::Menu);
     world.Step(0.01f);
+    // The difficulty is chosen on the settings panel the menu's settings button opens.
+    world.Find("Settings")->GetComponent<Button>()->onClick.Invoke();
+    world.Step(0.01f);
     auto colour = [&](const char* name) { return world.Find(name)->GetComponent<Image>()->color; };
     EXPECT_NE(colour("Level1"), colour("Level0")) << "normal is marked at first";
     world.Find("Level2")->GetComponent<Button>()->onClick.Invoke();
