@@ -74,6 +74,9 @@ TEST_F(AppScreensTest, MatchmakingThenTheResultOfABattle) {
 }
 
 TEST_F(AppScreensTest, SettingsFromTheMenuAndPauseInABattle) {
+    // The corner buttons move below the banner once it shows: tap after that.
+    ASSERT_TRUE(RunUntil([&] { return app.ads().CurrentBanner().visible; }, 5.0));
+    Frames(2);
     Tap("Settings");
     ASSERT_NE(app.world().Find("SettingsPanel"), nullptr) << "the menu's settings button opens the panel";
     app.RunFrame();
