@@ -151,7 +151,7 @@ void BuildSpawner(World& world, const BattleHud& hud, const VehicleTemplates& te
 void BuildOptionsHud(World& world, const BattleHud& hud) {
     Transform& canvas = *hud.home->transform().parent();
     BuildFeedbackHud(world, canvas);
-    PauseMenu* pause = BuildPauseHud(world, canvas, hud.home, nullptr);
+    PauseMenu* pause = BuildPauseHud(world, canvas, hud.home, hud.homeConfirm, nullptr);
     pause->settings = BuildSettingsPanel(world, canvas);
     auto* layout = canvas.gameObject().GetComponent<ResponsiveLayout>();
     layout->elements["pause"] = world.Find("pause")->GetComponent<RectTransform>();

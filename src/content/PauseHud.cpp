@@ -16,9 +16,11 @@ const glm::vec4 kRed{0.7f, 0.22f, 0.2f, 1};
 
 }  // namespace
 
-PauseMenu* BuildPauseHud(World& world, Transform& canvas, Button* home, SettingsPanel* settings) {
+PauseMenu* BuildPauseHud(World& world, Transform& canvas, Button* home, SceneObject* homeConfirm,
+                         SettingsPanel* settings) {
     auto* pause = world.CreateObject("PauseMenu")->AddComponent<PauseMenu>();
     pause->home = home;
+    pause->homeConfirm = homeConfirm;
     pause->settings = settings;
 
     RectTransform* button = UI::Element(world, "pause", canvas, {1, 1}, {1, 1}, {-40, -40}, {110, 110});

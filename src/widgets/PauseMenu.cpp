@@ -43,6 +43,8 @@ void PauseMenu::OpenSettings() {
 }
 
 void PauseMenu::Leave() {
+    if (panel && homeConfirm)
+        panel->SetActive(false);
     if (home)
         home->onClick.Invoke();
 }
@@ -51,6 +53,9 @@ void PauseMenu::Update() {
     // Coming back to the window finds the battle paused, not running on under the player.
     if (Pause::IsHeld(Pause::Reason::Focus) && !IsOpen())
         Open();
+    // The player chose to stay: back to the pause panel.
+    if (IsOpen() && panel && !panel->activeSelf() && !(homeConfirm && homeConfirm->activeSelf()))
+        panel->SetActive(true);
 }
 
 void PauseMenu::OnDestroy() {

@@ -15,6 +15,8 @@ public:
     Ref<SceneObject> panel;
     Ref<SettingsPanel> settings;
     Ref<Button> home;
+    // The home button's leave / stay question; the pause panel steps aside while it is asked.
+    Ref<SceneObject> homeConfirm;
 
     void Open();
     void Resume();

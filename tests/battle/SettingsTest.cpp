@@ -236,8 +236,19 @@ TEST_F(BattleOptionsTest, PauseStopsTheBattleUntilResumedAndLeavingGoesHome) {
     EXPECT_TRUE(pause->IsOpen());
     EXPECT_EQ(world.clock().timeScale, 0.0f);
 
-    // Leaving does what the home button does; the menu's time runs.
+    // Leaving asks as the home button does; staying comes back to the pause.
     world.Find("Leave")->GetComponent<Button>()->onClick.Invoke();
+    Frames(1);
+    EXPECT_EQ(world.Find("PausePanel"), nullptr);
+    ASSERT_NE(world.Find("home_confirm"), nullptr);
+    world.Find("stay")->GetComponent<Button>()->onClick.Invoke();
+    Frames(1);
+    EXPECT_NE(world.Find("PausePanel"), nullptr);
+    EXPECT_EQ(world.clock().timeScale, 0.0f);
+    // Leaving for good: the menu's time runs.
+    world.Find("Leave")->GetComponent<Button>()->onClick.Invoke();
+    Frames(1);
+    world.Find("leave")->GetComponent<Button>()->onClick.Invoke();
     EXPECT_TRUE(world.sceneLoadPending());
     Frames(1);
     EXPECT_EQ(world.activeScene(), 0);
