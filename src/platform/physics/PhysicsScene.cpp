@@ -25,6 +25,9 @@ namespace {
 // Contact points closer than this count as touching; Bullet keeps points a little apart too.
 constexpr float kTouchDistance = 0.02f;
 constexpr float kSleepAfter = 0.5f;
+constexpr float kGroundFriction = 1.5f;
+constexpr float kSleepBelowSpeed = 1.5f;
+constexpr float kSleepBelowSpin = 2.5f;
 
 int LayerGroup(int layer) {
     return static_cast<int>(1u << static_cast<unsigned>(std::clamp(layer, 0, 31)));
@@ -315,6 +318,7 @@ void PhysicsScene::BuildRigidBody(Rigidbody& r, const std::vector<Collider*>& co
         rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     if (r.freezeRotation)
         rb->setAngularFactor(0.0f);
+    rb->setSleepingThresholds(kSleepBelowSpeed, kSleepBelowSpin);
     if (body->continuous && !colliders.empty()) {
         btVector3 lo, hi;
         shape->getAabb(btTransform::getIdentity(), lo, hi);
@@ -351,6 +355,9 @@ void PhysicsScene::BuildStandalone(Collider& c) {
     co->setCollisionShape(body->shapes.back().get());
     co->setWorldTransform(ToBt(body->position + body->rotation * body->offsets.back(), body->rotation));
     co->setUserPointer(body.get());
+    // Rough earth: things thrown onto a slope come to rest there rather than slide down it.
+    if (body->terrain)
+        co->setFriction(kGroundFriction);
     int flags = co->getCollisionFlags();
     // A trigger moving with a rigid body must meet static colliders too, so it counts as kinematic.
     bool carried = c.isTrigger && OwnerOf(c);
@@ -592,7 +599,8 @@ void PhysicsScene::HoldOnTerrain(float dt, bool friction) {
             groundFriction = t->body_->co->getFriction();
     for (auto& [id, body] : bodies_) {
         btRigidBody* rb = body->body();
-        if (!body->standsOnTerrain || !rb || body->kinematic)
+        // A sleeping body stays put, and a write to the ground under it wakes it.
+        if (!body->standsOnTerrain || !rb || body->kinematic || !rb->isActive())
             continue;
         const std::optional<float> depth = DepthUnderTerrain(*rb);
         if (!depth || *depth < -kTouchDistance)

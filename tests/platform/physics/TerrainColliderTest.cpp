@@ -179,11 +179,14 @@ TEST_F(StandOnTerrainTest, NeitherAPushNorItsOwnMovesCarryItIntoTheGround) {
 TEST_F(StandOnTerrainTest, SlidesToAStopWithTheGroundsFrictionAndFallsOffTheEdge) {
     DeepestOver(2.0f);
     body.SetVelocity({3.0f, 0.0f, 0.0f});
-    Seconds(0.5f);
+    const float x = rider->transform().position().x;
+    Seconds(0.2f);
     EXPECT_GT(glm::length(body.velocity()), 1.0f);
-    // Bullet's default friction of both: 0.5 × 0.5, so 3 units a second stop within 1.3 s.
-    Seconds(1.0f);
+    // The body's friction (0.5) times the rough ground's (1.5): 3 units a second stop within
+    // 0.41 s, after 0.61 units.
+    Seconds(0.4f);
     EXPECT_LT(glm::length(body.velocity()), 0.05f);
+    EXPECT_NEAR(rider->transform().position().x - x, 0.61f, 0.05f);
     // Off the field nothing holds it up.
     rider->transform().SetPosition(origin + glm::vec3(40.0f, 4.0f, 16.0f));
     Seconds(1.0f);
