@@ -197,17 +197,23 @@ void PhysicsScene::Sync(bool beforeStep) {
         }
     }
 
+    // The bodies to build, then their colliders in one pass (shots and debris add bodies often).
+    std::unordered_map<Rigidbody*, std::vector<Collider*>> rebuilt;
     for (Rigidbody* r : rigidbodies_) {
         if (r->wantedColliders_ < 0) {
             if (r->body_)
                 DestroyBody(r->body_.get());
         } else if (!r->body_ || NeedsRebuild(*r->body_.get())) {
-            std::vector<Collider*> mine;
-            for (Collider* c : colliders_)
-                if (c->wantedOwner_.get() == r)
-                    mine.push_back(c);
-            BuildRigidBody(*r, mine);
+            rebuilt[r];
         }
+    }
+    if (!rebuilt.empty()) {
+        for (Collider* c : colliders_)
+            if (auto it = rebuilt.find(c->wantedOwner_.get()); it != rebuilt.end())
+                it->second.push_back(c);
+        for (Rigidbody* r : rigidbodies_)
+            if (auto it = rebuilt.find(r); it != rebuilt.end())
+                BuildRigidBody(*r, it->second);
     }
     for (Collider* c : colliders_) {
         PhysicsBody* body = c->body_.get();
@@ -793,31 +799,96 @@ bool PhysicsScene::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     return true;
 }
 
+namespace {
+// Whether a sphere or box touches the sphere at `center` (in world space); nullopt for other shapes.
+std::optional<bool> SimpleTouch(const btCollisionShape& shape, const btTransform& pose,
+                                const btVector3& center, float radius) {
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        const float r = static_cast<const btSphereShape&>(shape).getRadius();
+        return (center - pose.getOrigin()).length() <= radius + r;
+    }
+    if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+        const btVector3 local = pose.invXform(center);
+        const btVector3 nearest(std::clamp(local.x(), -half.x(), half.x()),
+                                std::clamp(local.y(), -half.y(), half.y()),
+                                std::clamp(local.z(), -half.z(), half.z()));
+        return (local - nearest).length() <= radius;
+    }
+    return std::nullopt;
+}
+}  // namespace
+
 std::vector<Collider*> PhysicsScene::Overlap(const glm::vec3& center, float radius, unsigned layerMask) {
-    btSphereShape sphere(std::max(radius, 0.0f));
+    radius = std::max(radius, 0.0f);
+    const btVector3 c = ToBt(center);
+    // Candidates from the broadphase; spheres and boxes are measured here, anything else (a
+    // heightfield, a mesh) is handed to Bullet's contact test.
+    struct Candidates : btBroadphaseAabbCallback {
+        unsigned mask = 0;
+        std::vector<btCollisionObject*> found;
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (static_cast<unsigned>(proxy->m_collisionFilterGroup) & mask)
+                found.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+    } candidates;
+    candidates.mask = layerMask;
+    broadphase_->aabbTest(c - btVector3(radius, radius, radius), c + btVector3(radius, radius, radius),
+                          candidates);
+
+    btSphereShape sphere(radius);
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(ToBt(center, glm::quat(1, 0, 0, 0)));
-
     struct Callback : btCollisionWorld::ContactResultCallback {
         const btCollisionObject* probe = nullptr;
-        std::unordered_set<Collider*> found;
+        std::unordered_set<Collider*>* found = nullptr;
         btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int index0,
                                  const btCollisionObjectWrapper* w1, int, int index1) override {
             bool firstIsProbe = w0->getCollisionObject() == probe;
             const btCollisionObject* other =
                 firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject();
             if (PhysicsBody* body = BodyOf(other))
-                if (Collider* c = ColliderAt(*body, firstIsProbe ? index1 : index0))
-                    found.insert(c);
+                if (Collider* collider = ColliderAt(*body, firstIsProbe ? index1 : index0))
+                    found->insert(collider);
             return 0;
         }
-    } callback;
-    callback.probe = &probe;
-    callback.m_collisionFilterGroup = -1;
-    callback.m_collisionFilterMask = static_cast<int>(layerMask);
-    dynamics_->contactTest(&probe, callback);
-    std::vector<Collider*> out(callback.found.begin(), callback.found.end());
+    };
+
+    std::unordered_set<Collider*> found;
+    for (btCollisionObject* co : candidates.found) {
+        PhysicsBody* body = BodyOf(co);
+        if (!body)
+            continue;
+        const btCollisionShape& shape = *co->getCollisionShape();
+        bool measured = true;
+        if (shape.isCompound()) {
+            const auto& compound = static_cast<const btCompoundShape&>(shape);
+            for (int i = 0; i < compound.getNumChildShapes() && measured; ++i) {
+                const std::optional<bool> touch =
+                    SimpleTouch(*compound.getChildShape(i),
+                                co->getWorldTransform() * compound.getChildTransform(i), c, radius);
+                measured = touch.has_value();
+                if (touch.value_or(false))
+                    if (Collider* collider = ColliderAt(*body, i))
+                        found.insert(collider);
+            }
+        } else if (const std::optional<bool> touch = SimpleTouch(shape, co->getWorldTransform(), c, radius)) {
+            if (*touch)
+                if (Collider* collider = ColliderAt(*body, -1))
+                    found.insert(collider);
+        } else {
+            measured = false;
+        }
+        if (!measured) {
+            Callback callback;
+            callback.probe = &probe;
+            callback.found = &found;
+            dynamics_->contactPairTest(&probe, co, callback);
+        }
+    }
+    std::vector<Collider*> out(found.begin(), found.end());
     std::sort(out.begin(), out.end(), [](Collider* x, Collider* y) { return x->order_ < y->order_; });
     return out;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "PhysicsWorld.h"
 
 namespace {
@@ -85,6 +87,36 @@ TEST_F(QueryTest, OverlapListsTouchingCollidersInCreationOrder) {
     Steps(1);
     EXPECT_EQ(Physics::OverlapSphere({-30, 0, 0}, 2.0f, 1u << Layers::Default), colliders({a, b}));
     (void)out;
+}
+
+// Measured against the shapes themselves, not their bounds: a box turned 45 degrees, a sphere
+// and a box in a body's compound, each just in reach and just out of it.
+TEST_F(QueryTest, OverlapMeetsTurnedBoxesAndCompoundPartsByTheirShapes) {
+    SceneObject* turned = Box("turned", {50, 0, 0}, glm::vec3(2.0f));
+    turned->transform().SetRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)));
+    SceneObject* body = Box("body", {50, 0, 20}, glm::vec3(1.0f), 1.0f);
+    body->GetComponent<Rigidbody>()->useGravity = false;
+    auto* foot = body->AddComponent<SphereCollider>();
+    foot->radius = 0.5f;
+    foot->center = {0, 0, 3};
+    // The turned box's corner lies sqrt(2) from its centre along x, its face 1 along x + z.
+    const float corner = std::sqrt(2.0f);
+    struct Case {
+        glm::vec3 at;
+        float radius;
+        std::vector<Collider*> expected;
+    };
+    const Case cases[] = {
+        {{50 + corner + 0.9f, 0, 0}, 1.0f, {turned->GetComponent<Collider>()}},
+        {{50 + corner + 1.1f, 0, 0}, 1.0f, {}},
+        {{51.2f, 0, 1.2f}, 0.5f, {}},  // inside the bounds, 0.7 off the face
+        {{50, 0, 24.4f}, 1.0f, {foot}},
+        {{50, 0, 24.6f}, 1.0f, {}},
+        {{51.4f, 0, 20}, 1.0f, {body->GetComponent<BoxCollider>()}},
+    };
+    Steps(1);
+    for (const Case& c : cases)
+        EXPECT_EQ(Physics::OverlapSphere(c.at, c.radius), c.expected) << c.at.x << "," << c.at.z;
 }
 
 }  // namespace
