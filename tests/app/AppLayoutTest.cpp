@@ -4,10 +4,14 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "battle/Game.h"
+#include "content/BattleHudLayout.h"
 #include "content/BattleScene.h"
 #include "content/GameScenes.h"
+#include "content/ResponsiveLayout.h"
 #include "content/ScreenLayout.h"
 #include "platform/render/AdOverlayLayout.h"
+#include "platform/ui/Canvas.h"
 
 namespace {
 
@@ -74,6 +78,50 @@ TEST_F(AppLayoutTest, BannerFollowsTheWindowAndTheMenuAndBattleKeepClearOfIt) {
                 ExpectClear({"Title", "Start", "Multiplayer", "Choices", "Info", "User", "Coin", "Sound"},
                             where);
         }
+    }
+}
+
+TEST_F(AppLayoutTest, KillFeedRowsStayOnScreenBesideTheBannerAndOutOfTheAimStrip) {
+    app.world().RegisterScene(GameScenes::Battle,
+                              [](World& w) { BattleScene::Build(w, {.terrainSeed = 2}); });
+    app.world().LoadSceneNow(GameScenes::Battle);
+    Frames(3);
+    for (glm::ivec2 size : {glm::ivec2(844, 390), glm::ivec2(1280, 720), glm::ivec2(390, 844)}) {
+        app.window().Resize(size.x, size.y);
+        Frames(3);
+        for (int i = 0; i < BattleHudLayout::kFeedRows; ++i)
+            Game::instance->ScoreCount("bot_" + std::to_string(i + 1), "bot_1" + std::to_string(i), 1, 0, 1);
+        Frames(2);
+        const std::string where = std::to_string(size.x) + "x" + std::to_string(size.y);
+        app.capture = true;
+        Frames(1);
+        app.lastFrame().SavePNG(::testing::TempDir() + "kill_feed_" + where + ".png");
+        app.capture = false;
+        SceneObject* feed = app.world().Find("count_lines");
+        ASSERT_NE(feed, nullptr);
+        ASSERT_GE(feed->ChildCount(), 2u + BattleHudLayout::kFeedRows);
+        const Rect banner = Banner();
+        const float w = static_cast<float>(app.window().drawableWidth());
+        const float h = static_cast<float>(app.window().drawableHeight());
+        // The crosshairs' strip, from the battle's own table, in pixels.
+        SceneObject* canvas = app.world().Find("Canvas");
+        ASSERT_NE(canvas, nullptr);
+        const float scale = canvas->GetComponent<Canvas>()->scaleFactor();
+        const float aimRight =
+            ScreenLayout::Find(canvas->GetComponent<ResponsiveLayout>()->Current(), "aim").max().x * scale;
+        for (std::size_t i = 2; i < feed->ChildCount(); ++i) {
+            const Rect r = feed->ChildObject(i).GetComponent<RectTransform>()->ScreenRect();
+            SCOPED_TRACE(where + " row " + std::to_string(i - 1));
+            EXPECT_GE(r.x, 0.0f);
+            EXPECT_LE(r.max().x, w);
+            EXPECT_GE(r.y, 0.0f);
+            EXPECT_LE(r.max().y, h);
+            EXPECT_FALSE(ScreenLayout::Overlap(r, banner));
+            EXPECT_GE(r.x, aimRight - 1.0f) << "in the aim strip";
+        }
+        // Cleared at once rather than after their 4 s, for the next size.
+        while (feed->ChildCount() > 2)
+            app.world().DestroyImmediate(&feed->ChildObject(2));
     }
 }
 
