@@ -1,3 +1,10 @@
+# Every library the game builds on, as the same targets on each platform: the desktop finds the
+# installed Debian packages, the browser build the ones scripts/web.sh built for it.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
+
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(glm REQUIRED)
@@ -14,8 +21,16 @@ if(TB_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 
+# OpenGL 3.3 core through libepoxy; Debian's stb is compiled, so no implementation macros.
+add_library(tb::gl ALIAS PkgConfig::EPOXY)
+add_library(tb::stb ALIAS PkgConfig::STB)
+add_library(tb::bullet ALIAS PkgConfig::BULLET)
+
 find_path(NOISE_INCLUDE_DIR libnoise/noise.h REQUIRED)
 find_library(NOISE_LIBRARY NAMES noise REQUIRED)
+# The game needs libnoise's headers only; the library itself is the reference its tests compare with.
+add_library(libnoise::headers INTERFACE IMPORTED)
+set_target_properties(libnoise::headers PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${NOISE_INCLUDE_DIR})
 add_library(libnoise::libnoise UNKNOWN IMPORTED)
 set_target_properties(libnoise::libnoise PROPERTIES
   IMPORTED_LOCATION ${NOISE_LIBRARY}

@@ -24,11 +24,26 @@ function(tb_test_suite name)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  if(EMSCRIPTEN)
+    # One test per suite under node; emscripten's runtime needs these to run from files.
+    target_compile_options(${name} PRIVATE -fexceptions)
+    target_link_options(${name} PRIVATE -fexceptions -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+                        -sNODERAWFS=0)
+    add_test(NAME ${name} COMMAND node --no-experimental-fetch $<TARGET_FILE:${name}>)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 # A platform library; it also joins the `platform` target that the game code links.
 function(tb_platform_library name)
   tb_library(${name} ${ARGN})
   target_link_libraries(platform INTERFACE ${name})
+endfunction()
+
+# Adds the platform's side of an edge: FILE from the calling folder's desktop/ or web/ folder.
+function(tb_edge_sources target)
+  foreach(file IN LISTS ARGN)
+    target_sources(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${TB_EDGE}/${file})
+  endforeach()
 endfunction()

@@ -1,6 +1,6 @@
 // Timed tool: a 20-vehicle robot battle drawn at 1280 x 720 under Xvfb with Mesa's llvmpipe.
 // Prints `name: value` figures at its end. Starts its own X server when there is no display.
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 
 #include <SDL.h>
 #include <unistd.h>

@@ -1,5 +1,6 @@
 // Tank Battle: the game in a window.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,9 @@
 #include "app/App.h"
 #include "app/AppOptions.h"
 #include "app/LeakSuppressions.h"
+#include "app/MainLoop.h"
 #include "platform/core/Log.h"
+#include "platform/core/StoreSync.h"
 
 TB_WINDOWED_SANITIZER_OPTIONS
 
@@ -30,21 +33,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tank-battle: %s\n", problems.c_str());
         return 1;
     }
-    Log::SetEcho(true);
+    // The browser's release page keeps its console quiet.
+    Log::SetEcho(TB_LOG_ECHO);
+    StoreSync::Install();
     int status = 0;
     {
-        App app;
-        if (app.Init(options, &error)) {
-            // Loop: each frame updates, then draws; the wait between frames holds the target rate.
-            while (app.RunFrame()) {
-                const double wait = app.FrameDelay();
-                if (wait > 0.0)
-                    SDL_Delay(static_cast<Uint32>(wait * 1000.0));
-            }
-            if (!app.failure().empty()) {
-                std::fprintf(stderr, "tank-battle: %s\n", app.failure().c_str());
-                status = 1;
-            }
+        auto app = std::make_unique<App>();
+        if (app->Init(options, &error)) {
+            // Loop: each frame updates, then draws.
+            status = MainLoop::Run(std::move(app));
         } else {
             std::fprintf(stderr, "tank-battle: %s\n", error.c_str());
             status = 1;

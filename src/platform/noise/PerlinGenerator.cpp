@@ -1,33 +1,28 @@
 #include "platform/noise/PerlinGenerator.h"
 
 #include <algorithm>
-
-NoiseQuality PerlinGenerator::quality() const {
-    switch (module_.GetNoiseQuality()) {
-        case noise::QUALITY_FAST:
-            return NoiseQuality::Fast;
-        case noise::QUALITY_BEST:
-            return NoiseQuality::Best;
-        default:
-            return NoiseQuality::Standard;
-    }
-}
+#include <cstdint>
 
 void PerlinGenerator::SetOctaveCount(int octaves) {
-    // The module throws outside its range; callers get the nearest supported count instead.
-    module_.SetOctaveCount(std::clamp(octaves, 1, noise::module::PERLIN_MAX_OCTAVE));
+    octaves_ = std::clamp(octaves, 1, kMaxOctaves);
 }
 
-void PerlinGenerator::SetQuality(NoiseQuality quality) {
-    switch (quality) {
-        case NoiseQuality::Fast:
-            module_.SetNoiseQuality(noise::QUALITY_FAST);
-            break;
-        case NoiseQuality::Standard:
-            module_.SetNoiseQuality(noise::QUALITY_STD);
-            break;
-        case NoiseQuality::Best:
-            module_.SetNoiseQuality(noise::QUALITY_BEST);
-            break;
+double PerlinGenerator::GetValue(double x, double y, double z) const {
+    double value = 0.0;
+    double weight = 1.0;
+    x *= frequency_;
+    y *= frequency_;
+    z *= frequency_;
+    for (int k = 0; k < octaves_; ++k) {
+        // Seeds wrap in 32 bits, as the lattice hash does.
+        const auto seed = static_cast<int>(static_cast<std::uint32_t>(seed_) + static_cast<std::uint32_t>(k));
+        value += GradientNoise::Coherent(GradientNoise::ToInt32Range(x), GradientNoise::ToInt32Range(y),
+                                         GradientNoise::ToInt32Range(z), seed, quality_) *
+                 weight;
+        x *= lacunarity_;
+        y *= lacunarity_;
+        z *= lacunarity_;
+        weight *= persistence_;
     }
+    return value;
 }

@@ -1,32 +1,36 @@
 #pragma once
 
-#include <libnoise/module/perlin.h>
-
-// Interpolation between lattice points: linear, cubic S-curve 3t² − 2t³, or quintic.
-enum class NoiseQuality { Fast, Standard, Best };
+#include "platform/noise/GradientNoise.h"
 
 // Multi-octave coherent gradient noise: octave k samples the noise at frequency × lacunarity^k
 // with seed + k and weighs it by persistence^k. Values lie roughly in [−1, 1], 0 at integer
-// lattice points.
+// lattice points. Settings and results match libnoise's Perlin module.
 class PerlinGenerator {
 public:
-    double frequency() const { return module_.GetFrequency(); }
-    double lacunarity() const { return module_.GetLacunarity(); }
-    double persistence() const { return module_.GetPersistence(); }
-    int octaveCount() const { return module_.GetOctaveCount(); }
-    NoiseQuality quality() const;
-    int seed() const { return module_.GetSeed(); }
+    static constexpr int kMaxOctaves = 30;
 
-    void SetFrequency(double frequency) { module_.SetFrequency(frequency); }
-    void SetLacunarity(double lacunarity) { module_.SetLacunarity(lacunarity); }
-    void SetPersistence(double persistence) { module_.SetPersistence(persistence); }
+    double frequency() const { return frequency_; }
+    double lacunarity() const { return lacunarity_; }
+    double persistence() const { return persistence_; }
+    int octaveCount() const { return octaves_; }
+    NoiseQuality quality() const { return quality_; }
+    int seed() const { return seed_; }
+
+    void SetFrequency(double frequency) { frequency_ = frequency; }
+    void SetLacunarity(double lacunarity) { lacunarity_ = lacunarity; }
+    void SetPersistence(double persistence) { persistence_ = persistence; }
     // Clamped to [1, 30], the range the generator supports.
     void SetOctaveCount(int octaves);
-    void SetQuality(NoiseQuality quality);
-    void SetSeed(int seed) { module_.SetSeed(seed); }
+    void SetQuality(NoiseQuality quality) { quality_ = quality; }
+    void SetSeed(int seed) { seed_ = seed; }
 
-    double GetValue(double x, double y, double z) const { return module_.GetValue(x, y, z); }
+    double GetValue(double x, double y, double z) const;
 
 private:
-    noise::module::Perlin module_;
+    double frequency_ = 1.0;
+    double lacunarity_ = 2.0;
+    double persistence_ = 0.5;
+    int octaves_ = 6;
+    NoiseQuality quality_ = NoiseQuality::Standard;
+    int seed_ = 0;
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include <libnoise/noisegen.h>
+#include "platform/noise/GradientNoise.h"
 
 namespace {
 // Largest magnitude of the raw noise on a z = 0 slice, measured over 5·10⁷ random points (about
@@ -12,6 +12,6 @@ constexpr double kPeak = 1.42;
 
 float PerlinNoise::Sample(float x, float y) {
     // Quintic interpolation keeps the slope continuous across lattice cells.
-    const double v = noise::GradientCoherentNoise3D(x, y, 0.0, 0, noise::QUALITY_BEST);
+    const double v = GradientNoise::Coherent(x, y, 0.0, 0, NoiseQuality::Best);
     return std::clamp(static_cast<float>(v / kPeak * 0.5 + 0.5), 0.0f, 1.0f);
 }

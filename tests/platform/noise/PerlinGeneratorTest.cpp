@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include <gtest/gtest.h>
-#include <libnoise/noisegen.h>
+
+#include "platform/noise/GradientNoise.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ double OctaveSum(double x, double y, double z, int seed) {
     for (int k = 0; k < 6; ++k) {
         const double f = std::ldexp(1.0, k);
         sum += std::ldexp(1.0, -k) *
-               noise::GradientCoherentNoise3D(x * f, y * f, z * f, seed + k, noise::QUALITY_STD);
+               GradientNoise::Coherent(x * f, y * f, z * f, seed + k, NoiseQuality::Standard);
     }
     return sum;
 }

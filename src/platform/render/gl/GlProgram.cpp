@@ -2,11 +2,15 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/render/gl/GlContext.h"
+
 namespace {
 
 GLuint Compile(GLenum kind, const char* source, std::string* error) {
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const std::string text = GlContext::ShaderSource(source);
+    const char* lines = text.c_str();
+    glShaderSource(shader, 1, &lines, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 
 #include <map>
 #include <string>
@@ -21,7 +21,8 @@ public:
         long lastFrame = 0;
     };
 
-    static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    // The build's font: the installed WenQuanYi face on the desktop, its subset in the page's data.
+    static constexpr const char* kDefaultFont = TB_DEFAULT_FONT;
 
     explicit GlTextCache(std::string fontPath = kDefaultFont, int faceIndex = 0);
     ~GlTextCache();

@@ -1,6 +1,8 @@
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 
 #include "platform/render/gl/Window.h"
+
+#include "platform/render/gl/GlContext.h"
 
 Window::~Window() {
     if (context_)
@@ -15,9 +17,7 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
             *error = std::string("SDL video: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    GlContext::RequestAttributes();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
@@ -37,8 +37,7 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
             *error = std::string("GL context: ") + SDL_GetError();
         return nullptr;
     }
-    // The pacer caps the frame rate; vertical sync would fight it.
-    SDL_GL_SetSwapInterval(0);
+    GlContext::Settle();
     return w;
 }
 

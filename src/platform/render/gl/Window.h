@@ -5,8 +5,8 @@
 
 #include <SDL.h>
 
-// An SDL window with an OpenGL 3.3 core context (functions through libepoxy), resizable and
-// high-DPI aware. Sizes are in pixels of the drawable.
+// An SDL window with a GL context (OpenGL 3.3 core on the desktop, WebGL 2 in the browser),
+// resizable and high-DPI aware. Sizes are in pixels of the drawable.
 class Window {
 public:
     ~Window();

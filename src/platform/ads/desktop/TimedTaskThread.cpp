@@ -11,6 +11,10 @@ TimedTaskThread::~TimedTaskThread() {
     worker_.join();
 }
 
+bool TimedTaskThread::OnWorker() const {
+    return std::this_thread::get_id() == worker_.get_id();
+}
+
 void TimedTaskThread::Post(double delaySeconds, std::function<void()> task) {
     auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                   std::chrono::duration<double>(delaySeconds < 0 ? 0 : delaySeconds));

@@ -1,0 +1,38 @@
+#include "app/MainLoop.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+
+#include "app/App.h"
+
+namespace {
+bool first = true;
+
+void Frame(void* arg) {
+    auto* app = static_cast<App*>(arg);
+    if (!app->RunFrame()) {
+        if (!app->failure().empty())
+            std::fprintf(stderr, "tank-battle: %s\n", app->failure().c_str());
+        emscripten_cancel_main_loop();
+        delete app;
+        return;
+    }
+    if (first) {
+        first = false;
+        // The page hides its loading bar once the game has drawn.
+        EM_ASM({
+            if (Module.onFirstFrame)
+                Module.onFirstFrame();
+        });
+    }
+}
+}  // namespace
+
+int MainLoop::Run(std::unique_ptr<App> app) {
+    // Every animation frame runs a frame: the browser already paces at the display's rate and
+    // stops calling while the tab is hidden. The call never returns (main's stack is unwound, so
+    // nothing after it in main runs); the page owns the app from here on.
+    emscripten_set_main_loop_arg(Frame, app.release(), 0, 1);
+    return 0;
+}

@@ -1,0 +1,3 @@
+#include "platform/core/StoreSync.h"
+
+void StoreSync::Install() {}

@@ -1,0 +1,22 @@
+# The suites that need no window, no sound card and no second thread, built for the browser and
+# run under node: the engine, the terrain, the vehicles and whole battles.
+add_library(tb_node_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/node/NodeTestMain.cpp)
+target_link_libraries(tb_node_test_main PUBLIC GTest::gtest)
+target_compile_options(tb_node_test_main PRIVATE -fexceptions)
+
+set(node_suites
+  platform/anim platform/camera platform/core platform/input platform/noise platform/physics
+  platform/render platform/terrain platform/ui
+  terrain/river terrain/tile
+  battle vehicles vehicles/plane
+  widgets/lookat widgets/press widgets/toggle
+  content/looks
+  tools/battle_sim)
+foreach(suite IN LISTS node_suites)
+  add_subdirectory(${CMAKE_SOURCE_DIR}/tests/${suite} ${CMAKE_BINARY_DIR}/tests/${suite})
+endforeach()
+add_custom_target(web-tests)
+foreach(suite IN LISTS node_suites)
+  get_property(targets DIRECTORY ${CMAKE_SOURCE_DIR}/tests/${suite} PROPERTY BUILDSYSTEM_TARGETS)
+  add_dependencies(web-tests ${targets})
+endforeach()
