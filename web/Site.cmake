@@ -16,6 +16,8 @@ target_link_options(tank-battle PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=33554432
   -lidbfs.js
+  -sEXPORTED_RUNTIME_METHODS=ccall
+  -sEXPORTED_FUNCTIONS=_main,_tb_probe
   --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js
   --preload-file ${font_subset}@${TB_DEFAULT_FONT})
 set_property(TARGET tank-battle APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js ${font_subset})

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/App.h"
+#include "app/web/PageProbe.h"
 
 namespace {
 bool first = true;
@@ -33,6 +34,7 @@ int MainLoop::Run(std::unique_ptr<App> app) {
     // Every animation frame runs a frame: the browser already paces at the display's rate and
     // stops calling while the tab is hidden. The call never returns (main's stack is unwound, so
     // nothing after it in main runs); the page owns the app from here on.
+    PageProbe::Attach(app.get());
     emscripten_set_main_loop_arg(Frame, app.release(), 0, 1);
     return 0;
 }

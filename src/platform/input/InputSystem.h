@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -22,6 +23,8 @@ public:
     void Down(int fingerId, glm::vec2 position) { Push({PointerEvent::Type::Down, fingerId, position}); }
     void Move(int fingerId, glm::vec2 position) { Push({PointerEvent::Type::Move, fingerId, position}); }
     void Up(int fingerId, glm::vec2 position) { Push({PointerEvent::Type::Up, fingerId, position}); }
+    // Hands over the events not yet applied, for a recorder whose fingers another party performs.
+    std::deque<PointerEvent> TakeQueued() { return std::exchange(queue_, {}); }
 
     void SetScreenSize(int width, int height);
     int screenWidth() const { return width_; }

@@ -1,0 +1,123 @@
+// The web build played by touch in headless chromium, as on a phone: the menu, the choice of a
+// vehicle, two fingers at once, a crater, a whole battle by the autopilot's touches, and a high
+// score kept across a reload.
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert');
+const { serve, launch, PHONE, GamePage } = require('./support');
+const { colourCount, changedShare } = require('./png');
+
+const MENU = 0, BATTLE = 1, RESULT = 2;
+let server, browser, context, game;
+
+before(async () => {
+  server = await serve();
+  browser = await launch();
+  context = await browser.newContext(PHONE);
+  game = await GamePage.open(context, server.url);
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.stop();
+});
+
+test('the menu is drawn at the phone\'s size, fills the screen and the page does not scroll', async () => {
+  await game.frames(5);
+  const s = await game.state();
+  assert.strictEqual(s.scene, MENU);
+  const page = await game.page.evaluate(() => ({
+    css: [canvas.clientWidth, canvas.clientHeight],
+    scroll: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
+    ratio: devicePixelRatio,
+  }));
+  assert.deepStrictEqual(page.css, [844, 390]);
+  assert.deepStrictEqual(page.scroll, [844, 390], 'nothing outside the screen to scroll to');
+  assert.ok(page.ratio >= 1 && page.ratio <= 2, `pixel ratio capped, got ${page.ratio}`);
+  assert.strictEqual(s.width, Math.round(844 * page.ratio));
+  const shot = await game.screenshot();
+  assert.ok(colourCount(shot) > 20, 'the menu is more than a blank or single-colour screen');
+  assert.deepStrictEqual(game.errors, []);
+});
+
+test('a tap on start opens the map choice and a tap on a map starts the battle with the vehicle choice', async () => {
+  assert.strictEqual(await game.probe('rect Map2'), null, 'the map panel is closed at first');
+  await game.tap('Start');
+  assert.notStrictEqual(await game.probe('rect Map2'), null, 'start opens the choice panel');
+  await game.tap('Map2');
+  await game.until(async () => (await game.state()).scene === BATTLE, { what: 'the battle' });
+  await game.until(() => game.probe('rect choose_tank'), { what: 'the vehicle choice' });
+  // The battle opens with a full-screen advert once one has loaded; it is closed as a player would.
+  for (let i = 0; i < 120 && !(await game.closeAdvert()); i++) await game.frames(1);
+  assert.strictEqual((await game.state()).advertClose, undefined, 'no advert left over the battle');
+});
+
+test('a tap picks the tank; one finger drives with the joystick while another turns it', async () => {
+  // An advert that finishes loading now still covers the battle; the tap waits for it to close.
+  const start = await game.until(async () => {
+    const s = await game.state();
+    if (s.player) return s.player;
+    if (!(await game.closeAdvert())) await game.tap('choose_tank');
+    return null;
+  }, { frames: 120, what: 'the player\'s tank' });
+  assert.strictEqual(start.kind, 1, 'the tank (kind 1) was picked');
+  for (let i = 0; i < 30; i++) if (!(await game.closeAdvert())) await game.frames(1);
+  const before = await game.screenshot();
+  const stick = await game.centre('joystick');
+  const aim = { x: 844 * 0.7, y: 390 * 0.4 };
+  await game.touch('down', 1, stick);
+  await game.touch('down', 2, aim);
+  for (let i = 1; i <= 30; i++) {
+    await game.touch('move', 1, { x: stick.x, y: stick.y - Math.min(i, 10) * 4 });
+    await game.touch('move', 2, { x: aim.x + i * 3, y: aim.y });
+    await game.frames(1);
+  }
+  const moved = (await game.state()).player;
+  await game.touch('up', 2, aim);
+  await game.touch('up', 1, stick);
+  await game.frames(2);
+  const travelled = Math.hypot(moved.x - start.x, moved.z - start.z);
+  assert.ok(travelled > 0.5, `the tank drove ${travelled} m`);
+  assert.ok(Math.abs(moved.yaw - start.yaw) > 1, `the tank turned from ${start.yaw}° to ${moved.yaw}°`);
+  assert.ok(changedShare(before, await game.screenshot()) > 0.05, 'the view changed');
+});
+
+test('holding the fire button fires the player\'s shells and digs a crater', async () => {
+  const fire = await game.centre('fire');
+  await game.probe('speed 3');
+  await game.touch('down', 3, fire);
+  // The robots dig too: the crater counted is one that follows a shell of the player's.
+  const fired = await game.until(async () => { const s = await game.state(); return s.player.shells > 0 && s; },
+    { frames: 300, what: 'a shell of the player\'s' });
+  await game.until(async () => (await game.state()).ground < fired.ground - 1e-3, { frames: 900, what: 'a crater' });
+  await game.touch('up', 3, fire);
+  await game.probe('speed 1');
+});
+
+test('a battle played to its end by the autopilot\'s touches reaches the result screen', async () => {
+  // Game time runs faster so the battle fits in a test's time; the fingers move every frame.
+  await game.probe('speed 4');
+  for (let frame = 0; frame < 20000; frame++) {
+    const s = await game.state();
+    if (s.scene !== BATTLE) break;
+    for (const e of await game.probe('pilot 1')) await game.touch(e.type, 10 + e.id, await game.toPage(e.x, e.y));
+    await game.frames(1);
+  }
+  for (const id of [...game.fingers.keys()]) await game.touch('up', id, game.fingers.get(id));
+  await game.probe('pilot-end');
+  await game.probe('speed 1');
+  const s = await game.until(async () => { const st = await game.state(); return st.scene === RESULT && st.result && st; },
+    { what: 'the result screen' });
+  assert.match(s.result, /^(WIN|LOSE)$/);
+  assert.match(s.score, /^score:/);
+  assert.deepStrictEqual(game.errors, []);
+});
+
+test('a high score stored in one page load is there after a reload', async () => {
+  const stored = (await game.state()).best + 10;
+  assert.strictEqual((await game.probe(`best ${stored}`)).best, stored);
+  // IndexedDB is written asynchronously after the save.
+  await game.page.waitForTimeout(500);
+  await game.reload();
+  assert.strictEqual((await game.state()).best, stored);
+});
