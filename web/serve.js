@@ -29,7 +29,11 @@ const server = http.createServer((req, res) => {
   fs.stat(file, (err, st) => {
     if (!err && st.isDirectory()) { file = path.join(file, 'index.html'); st = fs.existsSync(file) && fs.statSync(file); }
     if (err || !st) { res.writeHead(404).end('not found'); return; }
-    const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
+    // Revalidated on every use, so the service worker's install finds the files the page has
+    // just downloaded in the HTTP cache instead of downloading them a second time.
+    const etag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}"`;
+    const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache', ETag: etag };
+    if (req.headers['if-none-match'] === etag) { res.writeHead(304, headers).end(); return; }
     const body = fs.readFileSync(file);
     if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
       let hit = packed.get(file);

@@ -42,6 +42,8 @@
   const canvas = document.getElementById('canvas');
   window.Module = {
     canvas: canvas,
+    // ?args=--scene%201 passes the game's command-line flags (figures start straight in a battle).
+    arguments: params.has('args') ? params.get('args').split(' ').filter(Boolean) : [],
     // The release page keeps the console quiet; ?debug shows the game's log.
     print: debug ? (t) => console.log(t) : () => {},
     printErr: debug ? (t) => console.warn(t) : () => {},

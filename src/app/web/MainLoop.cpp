@@ -10,8 +10,16 @@
 namespace {
 bool first = true;
 
+// Half a frame of a 60 Hz display: a wait shorter than that is the next animation frame anyway.
+constexpr double kEarly = 0.008;
+
 void Frame(void* arg) {
     auto* app = static_cast<App*>(arg);
+    // The pacer's wait: an animation frame that comes too early for the target rate (a still
+    // menu steps at 30 frames a second) is let pass.
+    if (app->FrameDelay() > kEarly)
+        return;
+    PageProbe::FrameRun();
     if (!app->RunFrame()) {
         if (!app->failure().empty())
             std::fprintf(stderr, "tank-battle: %s\n", app->failure().c_str());
@@ -31,8 +39,8 @@ void Frame(void* arg) {
 }  // namespace
 
 int MainLoop::Run(std::unique_ptr<App> app) {
-    // Every animation frame runs a frame: the browser already paces at the display's rate and
-    // stops calling while the tab is hidden. The call never returns (main's stack is unwound, so
+    // The browser calls at the display's rate and stops calling while the tab is hidden. The call
+    // never returns (main's stack is unwound, so
     // nothing after it in main runs); the page owns the app from here on.
     PageProbe::Attach(app.get());
     emscripten_set_main_loop_arg(Frame, app.release(), 0, 1);

@@ -25,6 +25,7 @@ App* app = nullptr;
 InputSystem pilotFingers;
 std::unique_ptr<Autopilot> pilot;
 std::string answer;
+long framesRun = 0;
 
 std::string Quoted(const std::string& text) {
     std::string out = "\"";
@@ -51,7 +52,8 @@ std::string State() {
     World& world = app->world();
     std::ostringstream out;
     out << "{\"scene\":" << world.activeScene() << ",\"width\":" << app->window().drawableWidth()
-        << ",\"height\":" << app->window().drawableHeight() << ",\"time\":" << world.clock().time;
+        << ",\"height\":" << app->window().drawableHeight() << ",\"time\":" << world.clock().time
+        << ",\"frames\":" << framesRun;
     if (const Player* me = world.FindObjectOfType<Player>()) {
         const glm::vec3 p = me->transform().position();
         int shells = 0;
@@ -107,6 +109,10 @@ std::string PilotFingers(int kind) {
 
 void PageProbe::Attach(App* running) {
     app = running;
+}
+
+void PageProbe::FrameRun() {
+    ++framesRun;
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tb_probe(const char* query) {

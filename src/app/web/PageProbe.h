@@ -10,4 +10,6 @@ class App;
 class PageProbe {
 public:
     static void Attach(App* app);
+    // Counts the frames run, for the page's frame-rate figure.
+    static void FrameRun();
 };

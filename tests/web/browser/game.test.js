@@ -42,6 +42,7 @@ test('the menu is drawn at the phone\'s size, fills the screen and the page does
 
 test('a tap on start opens the map choice and a tap on a map starts the battle with the vehicle choice', async () => {
   assert.strictEqual(await game.probe('rect Map2'), null, 'the map panel is closed at first');
+  await game.tap('Count6');  // six vehicles: the battle played to its end below stays short
   await game.tap('Start');
   assert.notStrictEqual(await game.probe('rect Map2'), null, 'start opens the choice panel');
   await game.tap('Map2');
@@ -97,14 +98,10 @@ test('holding the fire button fires the player\'s shells and digs a crater', asy
 test('a battle played to its end by the autopilot\'s touches reaches the result screen', async () => {
   // Game time runs faster so the battle fits in a test's time; the fingers move every frame.
   await game.probe('speed 4');
-  for (let frame = 0; frame < 20000; frame++) {
-    const s = await game.state();
-    if (s.scene !== BATTLE) break;
-    for (const e of await game.probe('pilot 1')) await game.touch(e.type, 10 + e.id, await game.toPage(e.x, e.y));
-    await game.frames(1);
-  }
-  for (const id of [...game.fingers.keys()]) await game.touch('up', id, game.fingers.get(id));
-  await game.probe('pilot-end');
+  await game.startAutopilot(1);
+  const deadline = Date.now() + 240000;
+  while ((await game.state()).scene === BATTLE && Date.now() < deadline) await game.page.waitForTimeout(500);
+  await game.stopAutopilot();
   await game.probe('speed 1');
   const s = await game.until(async () => { const st = await game.state(); return st.scene === RESULT && st.result && st; },
     { what: 'the result screen' });

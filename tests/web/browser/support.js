@@ -129,6 +129,47 @@ class GamePage {
     await this.cdp.send('Input.dispatchTouchEvent', { type: kind, touchPoints: points });
   }
 
+  // Lets the battle runner's autopilot play from inside the page: before each of the game's
+  // frames it asks the probe for the autopilot's finger movements and dispatches them as the touch
+  // events a touch screen raises on the canvas. (A round trip from the test per frame would make a
+  // battle last many minutes; the fingers of the two-finger test come through the browser's input
+  // pipeline instead.)
+  startAutopilot(kind) {
+    return this.page.evaluate((k) => {
+      const active = new Map();
+      const box = () => canvas.getBoundingClientRect();
+      const fire = (type, changed) => {
+        const touches = [...active.values()];
+        canvas.dispatchEvent(new TouchEvent(type, {
+          bubbles: true, cancelable: true, touches, targetTouches: touches, changedTouches: [changed],
+        }));
+      };
+      window.tbPilot = true;
+      const step = () => {
+        if (!window.tbPilot) return;
+        const s = JSON.parse(Module.ccall('tb_probe', 'string', ['string'], ['state']));
+        const r = box();
+        for (const e of JSON.parse(Module.ccall('tb_probe', 'string', ['string'], [`pilot ${k}`]))) {
+          const touch = new Touch({
+            identifier: 10 + e.id, target: canvas,
+            clientX: r.left + (e.x * r.width) / s.width, clientY: r.top + ((s.height - e.y) * r.height) / s.height,
+          });
+          if (e.type === 'up') { active.delete(touch.identifier); fire('touchend', touch); }
+          else { const isNew = !active.has(touch.identifier); active.set(touch.identifier, touch); fire(isNew ? 'touchstart' : 'touchmove', touch); }
+        }
+        requestAnimationFrame(step);
+      };
+      requestAnimationFrame(step);
+      window.tbStopPilot = () => {
+        window.tbPilot = false;
+        for (const t of [...active.values()]) { active.delete(t.identifier); fire('touchend', t); }
+        Module.ccall('tb_probe', 'string', ['string'], ['pilot-end']);
+      };
+    }, kind);
+  }
+
+  stopAutopilot() { return this.page.evaluate(() => window.tbStopPilot()); }
+
   async screenshot() {
     return decodePng(await this.page.screenshot());
   }
