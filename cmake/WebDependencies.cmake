@@ -11,9 +11,11 @@ endif()
 include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/web/libcxx-shims)
 # Release flags as the dependencies were built: wasm SIMD and link-time optimisation across all.
 add_compile_options(-msimd128)
+# The link's level decides the code generated from all that bitcode.
+set(TB_WEB_LINK_OPT "-O3" CACHE STRING "Optimisation of the browser build's link-time code generation")
 if(CMAKE_BUILD_TYPE STREQUAL "Release")
   add_compile_options(-O3 -flto)
-  add_link_options(-O3 -flto)
+  add_link_options(${TB_WEB_LINK_OPT} -flto)
 endif()
 
 function(tb_web_library name)

@@ -14,6 +14,10 @@ for program in build-bench/bin/bench_*; do
   echo "== $(basename "$program")"
   "$program" | tee -a "$figures"
 done
+# The browser build's figures, measured against this Release build.
+scripts/web.sh
+echo "== web"
+node bench/web/figures.js build-bench/bin build-web/game/bin build-web/site | tee -a "$figures"
 echo
 echo "Figures:"
 grep -E '^[a-z_]+\.[a-z0-9_]+: ' "$figures"

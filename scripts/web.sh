@@ -2,7 +2,7 @@
 # Builds the game for phone browsers into build-web/site/ (index.html, js, wasm, data, manifest,
 # icons, service worker). Installs emscripten, chromium and playwright-core when missing; builds
 # SDL2, SDL2_ttf, FreeType, Bullet and GoogleTest from Debian's source packages into a cache that
-# later runs reuse (TB_WEB_DEPS, default build-web/deps).
+# later runs and other clones reuse (TB_WEB_DEPS, default /var/tmp/tank-battle-web-deps).
 #   scripts/web.sh            dependencies, the game and its site
 #   scripts/web.sh --tests    also the suites that run under node (build-web/game/bin/test_*.js)
 set -euo pipefail
@@ -30,9 +30,12 @@ fi
 # emscripten's JavaScript helpers live where Node 20 does not look on its own.
 export NODE_PATH=/usr/share/nodejs
 jobs=${TB_JOBS:-4}
-deps=${TB_WEB_DEPS:-$root/build-web/deps}
+deps=${TB_WEB_DEPS:-/var/tmp/tank-battle-web-deps}
 prefix=$deps/prefix
 mkdir -p "$deps/src" "$prefix/include"
+# One build of the cache at a time; others wait and then reuse it.
+exec 9>"$deps/.lock"
+flock 9
 # Release, wasm SIMD; everything is bitcode so the game's link optimises across the libraries.
 dep_flags="-O3 -msimd128 -flto"
 
@@ -86,10 +89,11 @@ build_dep() {
   local pkg=$1
   shift
   local stamp="$deps/stamps/$pkg"
-  local want="$dep_flags $*"
-  [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ] && return
   local dir
   dir=$(unpack "$pkg")
+  local want
+  want="$(basename "$dir") $dep_flags $*"
+  [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ] && return
   echo "== building $pkg for the web"
   rm -rf "$deps/build/$pkg"
   emcmake cmake -S "$dir" -B "$deps/build/$pkg" -DCMAKE_BUILD_TYPE=Release \
@@ -115,9 +119,12 @@ if [ "$with_tests" = ON ]; then
 fi
 # Header-only pieces come from the installed -dev packages; they do not depend on the architecture.
 for h in glm stb libnoise; do ln -sfn "/usr/include/$h" "$prefix/include/$h"; done
+flock -u 9
 
 echo "== building the game for the web"
 emcmake cmake -S . -B build-web/game -DCMAKE_BUILD_TYPE=Release -DTB_WEB_DEPS="$prefix" \
   -DTB_TESTS="$with_tests" -DTB_BENCH=OFF >build-web/game.log
-cmake --build build-web/game -j"$jobs" --target tank-battle-site $([ "$with_tests" = ON ] && echo web-tests)
+targets=(tank-battle-site battle-sim)
+[ "$with_tests" = ON ] && targets+=(web-tests)
+cmake --build build-web/game -j"$jobs" --target "${targets[@]}"
 echo "site: $root/build-web/site"

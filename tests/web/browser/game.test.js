@@ -118,3 +118,17 @@ test('a high score stored in one page load is there after a reload', async () =>
   await game.reload();
   assert.strictEqual((await game.state()).best, stored);
 });
+
+test('turned to portrait the page asks for landscape; turned back the game fills the screen again', async () => {
+  const turnShown = () => game.page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+  assert.strictEqual(await turnShown(), false);
+  await game.page.setViewportSize({ width: 390, height: 844 });
+  await game.frames(5);
+  assert.strictEqual(await turnShown(), true, 'portrait asks for the phone to be turned');
+  await game.page.setViewportSize({ width: 844, height: 390 });
+  const s = await game.until(async () => { const st = await game.state(); return st.width > st.height && st; },
+    { frames: 60, what: 'the landscape size' });
+  assert.strictEqual(await turnShown(), false);
+  const ratio = await game.page.evaluate(() => devicePixelRatio);
+  assert.strictEqual(s.width, Math.round(844 * ratio), 'the drawable follows the new size');
+});

@@ -1,25 +1,18 @@
 // The web build's site served on 127.0.0.1 and opened in Debian's chromium as a phone would
 // open it: touch screen, 844 × 390 CSS pixels at pixel ratio 3, landscape.
 'use strict';
-const { spawn } = require('child_process');
 const path = require('path');
 const { chromium } = require(path.join(__dirname, '../../../web/node_modules/playwright-core'));
 const { decodePng } = require('./png');
+const { start } = require(path.join(__dirname, '../../../web/serve.js'));
 
 const root = path.join(__dirname, '../../..');
 const site = process.env.TB_WEB_SITE || path.join(root, 'build-web/site');
 
 // The site on a free port of 127.0.0.1; resolves to { url, stop }.
-function serve() {
-  return new Promise((resolve, reject) => {
-    const server = spawn(process.execPath, [path.join(root, 'web/serve.js'), site, '--port', '0'],
-      { stdio: ['ignore', 'pipe', 'inherit'] });
-    server.on('error', reject);
-    server.stdout.on('data', (chunk) => {
-      const m = /at (http:\/\/\S+)/.exec(String(chunk));
-      if (m) resolve({ url: m[1], stop: () => server.kill() });
-    });
-  });
+async function serve() {
+  const server = await start({ root: site, port: 0 });
+  return { url: server.url, stop: () => server.close() };
 }
 
 // Headless chromium draws WebGL 2 with SwiftShader; under a display (xvfb-run) with

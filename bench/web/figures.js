@@ -1,0 +1,156 @@
+// The browser build's figures, one `name: value` line each:
+//   web.wasm_gzip_kb      the game's wasm, gzip -9
+//   web.first_load_kb     every byte a first visit downloads from the server (gzip), the service
+//                         worker's caching included
+//   web.first_frame_s     navigation to the menu's first frame, served from 127.0.0.1 (median of 3)
+//   web.battle_fps_ratio  the battle's frame rate in chromium against the desktop build's, both
+//                         drawing with Mesa's llvmpipe at 1280 × 720 under their own Xvfb, each
+//                         pinned to two cores of its own, measured side by side in one run
+//   web.sim_ratio         battle-sim's frames per second under node against native, side by side
+//                         on a core each, same players, seed and game time
+// Usage: node bench/web/figures.js NATIVE_BIN_DIR WEB_BIN_DIR SITE_DIR
+'use strict';
+const { spawn } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+const root = path.join(__dirname, '../..');
+const { chromium } = require(path.join(root, 'web/node_modules/playwright-core'));
+const { start } = require(path.join(root, 'web/serve.js'));
+
+const [nativeBin, webBin, site] = process.argv.slice(2).map((p) => path.resolve(p));
+const cores = os.cpus().length;
+// Two disjoint pairs of cores away from core 0 when the machine has them.
+const pair = (k) => (cores >= 6 ? `${2 + 2 * k},${3 + 2 * k}` : cores >= 4 ? `${2 * k},${2 * k + 1}` : '0,1');
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const figure = (name, value, digits = 2) => console.log(`${name}: ${value.toFixed(digits)}`);
+
+function xvfb() {
+  return new Promise((resolve, reject) => {
+    const x = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], { stdio: ['ignore', 'pipe', 'ignore'] });
+    x.on('error', reject);
+    x.stdout.once('data', (d) => resolve({ display: `:${String(d).trim()}`, stop: () => x.kill() }));
+  });
+}
+
+function runToLines(cmd, args, env, onLine) {
+  return new Promise((resolve) => {
+    const p = spawn(cmd, args, { env: { ...process.env, ...env }, stdio: ['ignore', 'pipe', 'ignore'] });
+    let rest = '';
+    p.stdout.on('data', (d) => {
+      rest += d;
+      const lines = rest.split('\n');
+      rest = lines.pop();
+      for (const l of lines) onLine(l, p);
+    });
+    p.on('close', () => resolve());
+  });
+}
+
+async function launch(options) {
+  return chromium.launch({ executablePath: '/usr/bin/chromium', ...options });
+}
+
+async function sizes() {
+  const wasm = fs.readFileSync(path.join(site, 'tank-battle.wasm'));
+  figure('web.wasm_gzip_kb', zlib.gzipSync(wasm, { level: 9 }).length / 1024, 1);
+}
+
+async function firstVisit() {
+  const server = await start({ root: site, port: 0 });
+  const browser = await launch({ args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', '--no-sandbox'] });
+  const times = [];
+  let firstLoad = 0;
+  for (let run = 0; run < 3; run++) {
+    const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+    const page = await context.newPage();
+    const before = server.bytesSent;
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.tbFirstFrame, null, { timeout: 60000 });
+    times.push(await page.evaluate(() => window.tbFirstFrame / 1000));
+    if (run === 0) {
+      // The service worker caches every file once it is installed.
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await sleep(1000);
+      firstLoad = server.bytesSent - before;
+    }
+    await context.close();
+  }
+  await browser.close();
+  server.close();
+  figure('web.first_load_kb', firstLoad / 1024, 1);
+  times.sort((a, b) => a - b);
+  figure('web.first_frame_s', times[1], 3);
+}
+
+// Frames the game ran per second over `seconds` after `warmUp`, in the web page.
+async function webFps(display, cpus, seconds, warmUp) {
+  const wrapper = path.join(os.tmpdir(), `tb-chromium-${process.pid}.sh`);
+  fs.writeFileSync(wrapper, `#!/bin/sh\nexec taskset -c ${cpus} /usr/bin/chromium "$@"\n`, { mode: 0o755 });
+  const server = await start({ root: site, port: 0 });
+  const browser = await chromium.launch({
+    executablePath: wrapper, headless: false,
+    env: { ...process.env, DISPLAY: display, LP_NUM_THREADS: '2' },
+    args: ['--use-angle=gl', '--ignore-gpu-blocklist', '--no-sandbox', '--window-size=1280,720', '--disable-gpu-vsync', '--disable-frame-rate-limit'],
+  });
+  const page = await (await browser.newContext({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 })).newPage();
+  await page.goto(`${server.url}?ratio=1&nosw&args=${encodeURIComponent('--scene 1 --join 1')}`);
+  await page.waitForFunction(() => window.tbFirstFrame, null, { timeout: 60000 });
+  const frames = () => page.evaluate(() => JSON.parse(Module.ccall('tb_probe', 'string', ['string'], ['state'])).frames);
+  await sleep(warmUp * 1000);
+  const a = await frames();
+  await sleep(seconds * 1000);
+  const fps = ((await frames()) - a) / seconds;
+  await browser.close();
+  server.close();
+  fs.unlinkSync(wrapper);
+  return fps;
+}
+
+// The same from the desktop build's once-a-second stats lines.
+async function nativeFps(display, cpus, seconds, warmUp) {
+  const counts = [];
+  await runToLines('taskset', ['-c', cpus, path.join(nativeBin, 'tank-battle'), '--size', '1280x720', '--scene', '1', '--join', '1', '--print-stats'],
+    { DISPLAY: display, LP_NUM_THREADS: '2', ALSOFT_DRIVERS: 'null', SDL_VIDEODRIVER: 'x11' },
+    (line, p) => {
+      const m = /^frame (\d+):/.exec(line);
+      if (m) counts.push(Number(m[1]));
+      if (counts.length > warmUp + seconds) p.kill();
+    });
+  return (counts[warmUp + seconds] - counts[warmUp]) / seconds;
+}
+
+async function battleFps() {
+  const [a, b] = await Promise.all([xvfb(), xvfb()]);
+  const [web, native] = await Promise.all([webFps(a.display, pair(1), 10, 4), nativeFps(b.display, pair(0), 10, 4)]);
+  a.stop();
+  b.stop();
+  console.log(`battle at 1280x720 on llvmpipe: web ${web.toFixed(1)} fps, desktop ${native.toFixed(1)} fps`);
+  figure('web.battle_fps_ratio', web / native, 3);
+}
+
+async function simRatio() {
+  const args = ['--players', '10', '--seed', '7', '--time-limit', '60'];
+  const rate = async (cmd, cmdArgs, cpu) => {
+    let fps = 0;
+    await runToLines('taskset', ['-c', cpu, cmd, ...cmdArgs], { ALSOFT_DRIVERS: 'null' }, (line) => {
+      const m = /frames per wall-clock second: ([\d.]+)/.exec(line);
+      if (m) fps = Number(m[1]);
+    });
+    return fps;
+  };
+  const [native, web] = await Promise.all([
+    rate(path.join(nativeBin, 'battle-sim'), args, pair(0).split(',')[0]),
+    rate(process.execPath, ['--no-experimental-fetch', path.join(webBin, 'battle-sim.js'), ...args], pair(1).split(',')[0]),
+  ]);
+  console.log(`battle-sim: node ${web} frames/s, native ${native} frames/s`);
+  figure('web.sim_ratio', web / native, 3);
+}
+
+(async () => {
+  await sizes();
+  await firstVisit();
+  await simRatio();
+  await battleFps();
+})().catch((e) => { console.error(e); process.exit(1); });
