@@ -84,6 +84,9 @@ unpack() {
   echo "$dir"
 }
 
+# Where a package's own configuration goes in its source tree.
+declare -A own_target=([freetype]=include/freetype/config)
+
 # Builds one source package with emcmake into the prefix unless its stamp matches.
 build_dep() {
   local pkg=$1
@@ -91,8 +94,14 @@ build_dep() {
   local stamp="$deps/stamps/$pkg"
   local dir
   dir=$(unpack "$pkg")
+  # A package may bring a configuration of ours (cmake/web/PACKAGE/), copied over its own.
+  local own=$root/cmake/web/$pkg
   local want
   want="$(basename "$dir") $dep_flags $*"
+  if [ -d "$own" ]; then
+    cp "$own"/* "$dir/${own_target[$pkg]}/"
+    want+=" $(cat "$own"/* | md5sum | cut -c1-12)"
+  fi
   [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ] && return
   echo "== building $pkg for the web"
   rm -rf "$deps/build/$pkg"

@@ -111,7 +111,8 @@ async function webFps(display, cpus, seconds, warmUp) {
 // The same from the desktop build's once-a-second stats lines.
 async function nativeFps(display, cpus, seconds, warmUp) {
   const counts = [];
-  await runToLines('taskset', ['-c', cpus, path.join(nativeBin, 'tank-battle'), '--size', '1280x720', '--scene', '1', '--join', '1', '--print-stats'],
+  // Line-buffered, so each stats line arrives when it is printed.
+  await runToLines('taskset', ['-c', cpus, 'stdbuf', '-oL', path.join(nativeBin, 'tank-battle'), '--size', '1280x720', '--scene', '1', '--join', '1', '--stats'],
     { DISPLAY: display, LP_NUM_THREADS: '2', ALSOFT_DRIVERS: 'null', SDL_VIDEODRIVER: 'x11' },
     (line, p) => {
       const m = /^frame (\d+):/.exec(line);
@@ -131,7 +132,7 @@ async function battleFps() {
 }
 
 async function simRatio() {
-  const args = ['--players', '10', '--seed', '7', '--time-limit', '60'];
+  const args = ['--players', '10', '--seed', '7', '--time-limit', '300'];
   const rate = async (cmd, cmdArgs, cpu) => {
     let fps = 0;
     await runToLines('taskset', ['-c', cpu, cmd, ...cmdArgs], { ALSOFT_DRIVERS: 'null' }, (line) => {
@@ -148,9 +149,9 @@ async function simRatio() {
   figure('web.sim_ratio', web / native, 3);
 }
 
+// TB_WEB_FIGURES=sizes,first,sim,battle picks some of them.
+const groups = { sizes, first: firstVisit, sim: simRatio, battle: battleFps };
+const wanted = (process.env.TB_WEB_FIGURES || Object.keys(groups).join(',')).split(',');
 (async () => {
-  await sizes();
-  await firstVisit();
-  await simRatio();
-  await battleFps();
+  for (const name of wanted) await groups[name]();
 })().catch((e) => { console.error(e); process.exit(1); });

@@ -12,6 +12,7 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/noise/GradientNoise.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/TerrainCollider.h"
@@ -19,7 +20,6 @@
 #include "platform/terrain/TerrainData.h"
 #include "terrain/NoiseProvider.h"
 
-#include <libnoise/noisegen.h>
 #include "terrain/TerrainUtil.h"
 
 namespace {
@@ -98,8 +98,8 @@ TEST(NoiseProviderTest, MatchesTheSixOctaveSumOfItsDefinition) {
     auto expected = [](int seed, double x, double z) {
         double sum = 0.0, amplitude = 1.0, frequency = 1.0;
         for (int k = 0; k < 6; ++k) {
-            sum += amplitude * noise::GradientCoherentNoise3D(x * frequency, 0.0, z * frequency, seed + k,
-                                                              noise::QUALITY_STD);
+            sum += amplitude * GradientNoise::Coherent(x * frequency, 0.0, z * frequency, seed + k,
+                                                       NoiseQuality::Standard);
             amplitude *= 0.5;
             frequency *= 2.0;
         }
