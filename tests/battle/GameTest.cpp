@@ -165,7 +165,7 @@ TEST_F(GameTest, TheKillTargetIsTheVehicleCountAtTheStart) {
 TEST_F(GameTest, TheMusicFallsSilentWhenTheBattleEnds) {
     world.DestroyImmediate(&AudioManager::instance->gameObject());
     HeardSounds sounds(world, {"bgm1", "win", "click1"});
-    ASSERT_TRUE(sounds.ready());
+    ASSERT_HEARS(sounds.ready());
     AudioManager::instance->Play("bgm1");
     ASSERT_EQ(sounds.Heard(), std::vector<std::string>{"bgm1"});
     game().GameOver(true);

@@ -54,7 +54,7 @@ protected:
     void SetUp() override {
         sounds =
             std::make_unique<HeardSounds>(world, std::vector<std::string>{"win", "lose", "bgm1", "click1"});
-        ASSERT_TRUE(sounds->ready());
+        ASSERT_HEARS(sounds->ready());
         ResultTest::SetUp();
     }
     std::unique_ptr<HeardSounds> sounds;

@@ -14,6 +14,16 @@
 #include "platform/core/World.h"
 #include "widgets/AudioManager.h"
 
+// A listening test needs the loopback device: missing on the desktop it is a failure; the
+// browser build's OpenAL has none, so there the test is skipped.
+#ifdef __EMSCRIPTEN__
+#define ASSERT_HEARS(ready) \
+    if (!(ready))           \
+    GTEST_SKIP() << "the browser's OpenAL has no loopback device"
+#else
+#define ASSERT_HEARS(ready) ASSERT_TRUE(ready)
+#endif
+
 // A sound registry whose entries are steady tones, each at a pitch of its own, mixed into memory
 // by a loopback device: what the mix sounds like tells which entries are playing.
 class HeardSounds {

@@ -225,7 +225,7 @@ TEST_F(CarTest, WheelsTurnAQuarterTurnInAnEighthOfASecondOfDriving) {
 
 TEST_F(CarTest, OnlyTheCannonsShotIsHeard) {
     HeardSounds sounds(world, {"cannonOpenfire", "cannonHit", "bulletHit", "hit"});
-    ASSERT_TRUE(sounds.ready());
+    ASSERT_HEARS(sounds.ready());
     for (int kind : {0, 1, 2}) {
         SCOPED_TRACE(kind);
         Player* p = Drive(kind);
