@@ -4,6 +4,9 @@ add_library(tb_node_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/node/NodeTestMain
 target_link_libraries(tb_node_test_main PUBLIC GTest::gtest)
 target_compile_options(tb_node_test_main PRIVATE -fexceptions)
 
+# Tests within a suite that relaunch the test program: node has no processes to start.
+set(TB_NODE_GTEST_FILTER "--gtest_filter=-*RelaunchChild.*:SettingsTest.EveryOptionSurvivesARelaunch")
+
 set(node_suites
   platform/anim platform/camera platform/core platform/core/store_probe platform/input platform/noise platform/physics
   platform/render platform/terrain platform/ui

@@ -44,7 +44,7 @@ test('a tap on start opens the map choice and a tap on a map starts the battle w
   assert.strictEqual(await game.probe('rect Map2'), null, 'the map panel is closed at first');
   await game.tap('Count6');  // six vehicles: the battle played to its end below stays short
   await game.tap('Start');
-  assert.notStrictEqual(await game.probe('rect Map2'), null, 'start opens the choice panel');
+  await game.until(() => game.probe('rect Map2'), { frames: 60, what: 'the choice panel that start opens' });
   await game.tap('Map2');
   await game.until(async () => (await game.state()).scene === BATTLE, { what: 'the battle' });
   await game.until(() => game.probe('rect choose_tank'), { what: 'the vehicle choice' });

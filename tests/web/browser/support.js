@@ -98,8 +98,9 @@ class GamePage {
 
   async tap(name) {
     const at = await this.centre(name);
+    // Still screens step at 30 frames a second: six animation frames are three of the game's.
     await this.page.touchscreen.tap(at.x, at.y);
-    await this.frames(3);
+    await this.frames(6);
   }
 
   // A battle may open with a full-screen advert (once one has loaded); a player closes it.
