@@ -15,8 +15,14 @@ glm::mat4 GroundTilt::Apply(const glm::mat4& model) const {
            glm::translate(glm::mat4(1.0f), -pivot) * model;
 }
 
+const Terrain* GroundTilt::Ground() const {
+    if (!ground_ || !ground_->enabled || !ground_->terrainData)
+        ground_ = Terrain::activeTerrain();
+    return ground_.Get();
+}
+
 glm::quat GroundTilt::GroundTurn() const {
-    const Terrain* terrain = Terrain::activeTerrain();
+    const Terrain* terrain = Ground();
     if (!terrain || !terrain->terrainData)
         return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     const Transform& t = transform();

@@ -4,6 +4,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+class Terrain;
 
 // Draws everything under its object turned to lie along the terrain beneath it, about the
 // object's position, while the object itself keeps its pose: a vehicle whose body stays upright
@@ -29,4 +32,10 @@ public:
 
     void Start() override;
     void Update() override;
+
+private:
+    // The terrain found last: looking it up walks every component of the world, and this runs
+    // for every vehicle in every frame.
+    const Terrain* Ground() const;
+    mutable Ref<Terrain> ground_;
 };
