@@ -13,6 +13,7 @@ add_dependencies(tank-battle game-font)
 
 target_link_options(tank-battle PRIVATE
   -sENVIRONMENT=web
+  -sEVAL_CTORS=1
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=33554432
   -lidbfs.js

@@ -21,8 +21,11 @@ const { start } = require(path.join(root, 'web/serve.js'));
 
 const [nativeBin, webBin, site] = process.argv.slice(2).map((p) => path.resolve(p));
 const cores = os.cpus().length;
-// Two disjoint pairs of cores away from core 0 when the machine has them.
-const pair = (k) => (cores >= 6 ? `${2 + 2 * k},${3 + 2 * k}` : cores >= 4 ? `${2 * k},${2 * k + 1}` : '0,1');
+// Two disjoint pairs of cores (TB_WEB_CORES=a,b,c,d picks them), away from core 0 when the
+// machine has enough.
+const chosen = (process.env.TB_WEB_CORES || '').split(',').filter(Boolean);
+const pair = (k) => (chosen.length >= 4 ? `${chosen[2 * k]},${chosen[2 * k + 1]}`
+  : cores >= 6 ? `${2 + 2 * k},${3 + 2 * k}` : cores >= 4 ? `${2 * k},${2 * k + 1}` : '0,1');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const figure = (name, value, digits = 2) => console.log(`${name}: ${value.toFixed(digits)}`);
 
