@@ -131,6 +131,7 @@ for h in glm stb libnoise; do ln -sfn "/usr/include/$h" "$prefix/include/$h"; do
 flock -u 9
 
 echo "== building the game for the web"
+mkdir -p build-web
 emcmake cmake -S . -B build-web/game -DCMAKE_BUILD_TYPE=Release -DTB_WEB_DEPS="$prefix" \
   -DTB_TESTS="$with_tests" -DTB_BENCH=OFF >build-web/game.log
 targets=(tank-battle-site battle-sim)
