@@ -133,7 +133,7 @@ flock -u 9
 echo "== building the game for the web"
 mkdir -p build-web
 emcmake cmake -S . -B build-web/game -DCMAKE_BUILD_TYPE=Release -DTB_WEB_DEPS="$prefix" \
-  -DTB_TESTS="$with_tests" -DTB_BENCH=OFF >build-web/game.log
+  -DTB_TESTS="$with_tests" -DTB_BENCH=OFF >build-web/game.log || { cat build-web/game.log; exit 1; }
 targets=(tank-battle-site battle-sim)
 [ "$with_tests" = ON ] && targets+=(web-tests)
 cmake --build build-web/game -j"$jobs" --target "${targets[@]}"
