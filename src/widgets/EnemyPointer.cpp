@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "vehicles/Player.h"
 #include "vehicles/Robot.h"
+#include "widgets/PlayerVehicle.h"
 
 glm::vec2 EnemyPointer::EdgePosition(const glm::vec3& v, glm::vec2 size, float margin) {
     glm::vec2 d{v.x - 0.5f, v.y - 0.5f};
@@ -36,7 +37,7 @@ std::string EnemyPointer::ArrowFor(glm::vec2 direction) {
 void EnemyPointer::Update() {
     if (!arrow)
         return;
-    const Player* me = world().FindObjectOfType<Player>();
+    const Player* me = PlayerVehicle(world());
     const Camera* camera = Camera::main();
     const Robot* nearest = nullptr;
     if (me && me->IsAlive() && camera) {

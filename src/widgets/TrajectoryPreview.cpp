@@ -11,6 +11,7 @@
 #include "platform/physics/RaycastHit.h"
 #include "platform/ui/RectTransform.h"
 #include "vehicles/Player.h"
+#include "widgets/PlayerVehicle.h"
 
 TrajectoryPreview::Path TrajectoryPreview::Predict(const glm::vec3& origin, const glm::vec3& velocity,
                                                    const glm::vec3& gravity, unsigned layerMask,
@@ -47,11 +48,8 @@ void TrajectoryPreview::Hide() {
 }
 
 void TrajectoryPreview::Update() {
-    const Player* cannon = nullptr;
-    for (const Player* p : world().FindObjectsOfType<Player>()) {
-        if (p->type == 0 && p->IsAlive())
-            cannon = p;
-    }
+    const Player* me = PlayerVehicle(world());
+    const Player* cannon = me && me->type == 0 && me->IsAlive() ? me : nullptr;
     const Camera* camera = Camera::main();
     if (!cannon || !camera || !cannon->muzzle || dots.empty()) {
         Hide();

@@ -46,17 +46,24 @@ float GroundWatch::LowestPoint(const Car& car) {
 }
 
 void GroundWatch::FixedStep(World& world, float dt) {
-    const Terrain* terrain = Terrain::activeTerrain();
+    if (!terrain_ || !terrain_->terrainData)
+        terrain_ = Terrain::activeTerrain();
+    const Terrain* terrain = terrain_.Get();
     if (!terrain)
         return;
-    for (const Car* car : world.FindObjectsOfType<Car>()) {
+    // One walk over the world: every vehicle and every piece of debris carries a rigid body.
+    int debris = 0;
+    for (const Rigidbody* body : world.FindObjectsOfType<Rigidbody>()) {
+        if (IsDebris(*body)) {
+            ++debris;
+            continue;
+        }
+        const Car* car = body->GetComponent<Car>();
+        if (!car || !car->IsAlive())
+            continue;
         const glm::vec3 p = car->transform().position();
-        if (car->IsAlive() && OverTile(*terrain, p) &&
-            terrain->SampleHeight(p) - LowestPoint(*car) > kTolerance)
+        if (OverTile(*terrain, p) && terrain->SampleHeight(p) - LowestPoint(*car) > kTolerance)
             belowGroundSeconds_ += dt;
     }
-    const auto bodies = world.FindObjectsOfType<Rigidbody>();
-    const int debris = static_cast<int>(
-        std::count_if(bodies.begin(), bodies.end(), [](const Rigidbody* b) { return IsDebris(*b); }));
     mostDebris_ = std::max(mostDebris_, debris);
 }

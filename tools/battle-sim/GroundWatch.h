@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/core/EngineSystem.h"
+#include "platform/core/Ref.h"
 
 class Car;
+class Terrain;
 
 // Watches, after every physics step (add it to the world after the physics), how far each living
 // vehicle's lowest point lies under the terrain surface at its x, z, and how many wreck parts fly
@@ -22,6 +24,7 @@ public:
     static float LowestPoint(const Car& car);
 
 private:
+    Ref<Terrain> terrain_;
     double belowGroundSeconds_ = 0.0;
     int mostDebris_ = 0;
 };
