@@ -23,6 +23,7 @@
 #include "vehicles/GameSound.h"
 #include "vehicles/Player.h"
 #include "vehicles/Robot.h"
+#include "widgets/LookAtCamera.h"
 
 namespace {
 
@@ -253,6 +254,10 @@ void Car::BreakApart() {
             box->size = glm::max(filter->sharedMesh->bounds().size(), glm::vec3(0.05f));
         }
         part.AddComponent<Rigidbody>();
+        // A thrown label tumbles like any part instead of turning to the camera in mid-air
+        // (which would also keep it and whatever it lies on from ever coming to rest).
+        if (auto* facing = part.GetComponent<LookAtCamera>())
+            facing->enabled = false;
         world().Destroy(&part, kRebirthDelay);
     }
 }

@@ -228,6 +228,10 @@ TEST_F(DamageTest, RebirthBringsBackTheSameRobotAndClearsTheWreck) {
 TEST_F(DamageTest, AWreckThrowsOnlyItsPartsAndTheCameraStays) {
     DressVehicleTemplates(world, templates);
     Floor();
+    // A camera for the robots' labels to face while they live.
+    SceneObject* eye = world.CreateObject("Eye");
+    eye->transform().SetPosition({90, 10, 80});
+    eye->AddComponent<Camera>()->isMain = true;
     for (SceneObject* templ :
          {templates.cannons[0], templates.tanks[0], templates.player[0], templates.player[1]}) {
         SCOPED_TRACE(templ->name);
@@ -236,9 +240,9 @@ TEST_F(DamageTest, AWreckThrowsOnlyItsPartsAndTheCameraStays) {
             player ? world.Instantiate(*templ, {100, 0.05f, 100}, glm::quat(1, 0, 0, 0))->GetComponent<Car>()
                    : Spawn<Robot>(templ, {100, 0.05f, 100}, 1, "bot_10");
         Frames(30);
-        Camera* eye = car->GetComponentInChildren<Camera>();
-        EXPECT_EQ(eye != nullptr, player);
-        const glm::quat view = eye ? eye->transform().rotation() : glm::quat(1, 0, 0, 0);
+        Camera* chase = car->GetComponentInChildren<Camera>();
+        EXPECT_EQ(chase != nullptr, player);
+        const glm::quat view = chase ? chase->transform().rotation() : glm::quat(1, 0, 0, 0);
         for (int blast = 0; blast < 2; ++blast) {
             SceneObject* e = Shot(BlastTemplate(), car, "bot_1", Layers::Player);
             Frames(2);
@@ -254,19 +258,26 @@ TEST_F(DamageTest, AWreckThrowsOnlyItsPartsAndTheCameraStays) {
         }
         // Shield or turret, barrel, four wheels, and a robot's label.
         EXPECT_EQ(debris.size(), player ? 6u : 7u);
+        Ref<SceneObject> label;
         for (const Ref<SceneObject>& d : debris) {
             const auto* filter = d->GetComponent<MeshFilter>();
-            if (!filter)
-                continue;  // the label
+            if (!filter) {
+                label = d;
+                continue;
+            }
             const auto* box = d->GetComponent<BoxCollider>();
             ASSERT_NE(box, nullptr);
             EXPECT_LT(glm::length(box->size - filter->sharedMesh->bounds().size()), 1e-4f) << d->name;
         }
         Seconds(2.0f);
-        if (eye) {
+        // The thrown label tumbles and comes to rest like the other parts.
+        if (label) {
+            EXPECT_TRUE(label->GetComponent<Rigidbody>()->IsSleeping());
+        }
+        if (chase) {
             // Still on the wreck, which the blast may shove but never tumbles.
-            EXPECT_EQ(eye->transform().parent(), &car->transform());
-            EXPECT_GT(std::abs(glm::dot(eye->transform().rotation(), view)), 0.9999f);
+            EXPECT_EQ(chase->transform().parent(), &car->transform());
+            EXPECT_GT(std::abs(glm::dot(chase->transform().rotation(), view)), 0.9999f);
         }
         Seconds(3.1f);
         EXPECT_FALSE(wreck);
