@@ -8,6 +8,8 @@
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UISystem.h"
+#include "vehicles/Player.h"
 
 namespace {
 
@@ -144,7 +146,7 @@ bool SdlKeyboardGamepad::firing() const {
 void SdlKeyboardGamepad::Apply(World& world, InputSystem& input, float deltaTime) {
     DriveJoystick(world);
     bool fireMustLift = false;
-    MoveAimFinger(input, deltaTime, fireMustLift);
+    MoveAimFinger(world, input, deltaTime, fireMustLift);
     PressFire(world, input, fireMustLift);
 }
 
@@ -167,15 +169,25 @@ glm::vec2 SdlKeyboardGamepad::AimHome(const InputSystem& input) const {
             0.5f * static_cast<float>(input.screenHeight())};
 }
 
-void SdlKeyboardGamepad::MoveAimFinger(InputSystem& input, float deltaTime, bool& fireMustLift) {
+bool SdlKeyboardGamepad::PlayerAlive(const World& world) {
+    const PlayerManager* spawner = world.FindObjectOfType<PlayerManager>();
+    const Player* player = spawner ? spawner->CurrentPlayer() : nullptr;
+    return player && player->IsAlive();
+}
+
+void SdlKeyboardGamepad::MoveAimFinger(World& world, InputSystem& input, float deltaTime,
+                                       bool& fireMustLift) {
     const glm::vec2 a = aim();
-    if (a == glm::vec2(0.0f)) {
+    const glm::vec2 home = AimHome(input);
+    // The keys steer a live vehicle only: on a menu, a panel or over a wreck a finger at home
+    // would press whatever control lies there.
+    const bool canAim = PlayerAlive(world) && !UISystem::HandlerObject(world, home);
+    if (a == glm::vec2(0.0f) || !canAim) {
         if (aimDown_)
             input.Up(kAimFinger, aimAt_);
         aimDown_ = false;
         return;
     }
-    const glm::vec2 home = AimHome(input);
     const glm::vec2 next = aimAt_ + a * glm::vec2(turnSpeed, liftSpeed) * deltaTime;
     const glm::vec2 roam(kAimRoamX * static_cast<float>(input.screenWidth()),
                          kAimRoamY * static_cast<float>(input.screenHeight()));
@@ -207,12 +219,16 @@ void SdlKeyboardGamepad::PressFire(World& world, InputSystem& input, bool fireMu
     if (fireDown_ || !firing())
         return;
     const PlayerManager* spawner = world.FindObjectOfType<PlayerManager>();
-    if (!spawner || !spawner->openFire || !spawner->openFire->gameObject().activeInHierarchy())
+    if (!spawner || !spawner->openFire || !spawner->openFire->gameObject().activeInHierarchy() ||
+        !PlayerAlive(world))
         return;
     const auto* rect = spawner->openFire->GetComponent<RectTransform>();
     if (!rect)
         return;
     fireAt_ = rect->ScreenRect().center();
+    // A panel over the button takes the press: the key leaves it alone.
+    if (UISystem::HandlerObject(world, fireAt_) != &spawner->openFire->gameObject())
+        return;
     input.Down(kFireFinger, fireAt_);
     fireDown_ = true;
 }

@@ -13,8 +13,10 @@ class World;
 
 // The keyboard and a gamepad as a phone player's hands: WASD or the arrows (or the left stick)
 // deflect the on-screen joystick; IJKL (or the right stick) drag a finger of their own across the
-// right half of the screen, so the touch code turns the vehicle and its gun; space (or the right
-// trigger) holds a finger on the fire button. Fed from SDL events; Apply once before each frame.
+// aiming half of the screen, so the touch code turns the vehicle and its gun; space (or the right
+// trigger) holds a finger on the fire button. Both fingers only touch while the player's vehicle
+// lives and no panel covers their spot, so the keys never press menu or panel controls.
+// Fed from SDL events; Apply once before each frame.
 class SdlKeyboardGamepad {
 public:
     // Finger ids of the synthetic touches, clear of real fingers (0 up) and the mouse (100).
@@ -46,7 +48,8 @@ private:
     void SetKey(SDL_Keycode code, bool down);
     float Stick(Sint16 value) const;
     void DriveJoystick(World& world);
-    void MoveAimFinger(InputSystem& input, float deltaTime, bool& fireMustLift);
+    static bool PlayerAlive(const World& world);
+    void MoveAimFinger(World& world, InputSystem& input, float deltaTime, bool& fireMustLift);
     void PressFire(World& world, InputSystem& input, bool fireMustLift);
     glm::vec2 AimHome(const InputSystem& input) const;
 

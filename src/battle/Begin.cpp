@@ -31,7 +31,9 @@ void Show(const Ref<SceneObject>& object, bool shown) {
 }
 }  // namespace
 
-void Begin::Start() {
+// At once when the menu is built: an advert may hold the game before its first step, with the
+// menu drawn behind it.
+void Begin::Awake() {
     GetSound();
     ShowChoices();
     // The player's stored volumes, from the first screen on.

@@ -46,7 +46,7 @@ public:
     void StartWaitingForPlayer();
     void StopWaitingForPlayer();
 
-    void Start() override;
+    void Awake() override;
 
 private:
     void GetSound();

@@ -9,11 +9,6 @@ constexpr const char* kScoreKey = "score";
 
 void DataManager::Awake() {
     Claim(this);
-}
-
-void DataManager::Start() {
-    playerNum = 20;
-    robotCanTypes = {0, 1, 2};
     robotDifficulty = static_cast<int>(Settings::RobotDifficulty());
 }
 

@@ -10,8 +10,8 @@ class DataManager : public Cloneable<DataManager>, public Singleton<DataManager>
 public:
     int mode = 0;
     int mapNum = 0;
-    int playerNum = 0;
-    std::vector<int> robotCanTypes;
+    int playerNum = 20;
+    std::vector<int> robotCanTypes{0, 1, 2};
     // 0 easy, 1 normal, 2 hard: the stored choice from start-up on; the menu changes both.
     int robotDifficulty = 1;
 
@@ -20,5 +20,4 @@ public:
     void SetMaxScore(int score);
 
     void Awake() override;
-    void Start() override;
 };

@@ -67,7 +67,7 @@ RectTransform* Panel(World& world, Transform& canvas, const std::string& name, c
     RectTransform* body =
         UI::Element(world, "Body", shade->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
     slots[name] = body;
-    UI::AddImage(body, "ui_card", UI::kPanel);
+    UI::AddImage(body, "ui_card", UI::kSolidPanel);
     UI::AddText(
         UI::Element(world, "Heading", body->transform(), {0.5f, 1}, {0.5f, 1}, {0, -30}, {size.x - 80, 80}),
         heading, 56, Align::MiddleCenter, kGold);

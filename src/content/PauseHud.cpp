@@ -35,7 +35,7 @@ PauseMenu* BuildPauseHud(World& world, Transform& canvas, Button* home, SceneObj
     UI::AddImage(shade, "", UI::kShade);
     RectTransform* body =
         UI::Element(world, "Body", shade->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {700, 640});
-    UI::AddImage(body, "rounded", glm::vec4(glm::vec3(UI::kPanel), 1.0f));
+    UI::AddImage(body, "rounded", UI::kSolidPanel);
     UI::AddText(UI::Element(world, "Heading", body->transform(), {0.5f, 1}, {0.5f, 1}, {0, -20}, {600, 100}),
                 "暂停", 60, Text::Alignment::MiddleCenter, UI::kGold);
     struct Entry {

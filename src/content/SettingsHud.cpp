@@ -74,7 +74,7 @@ SettingsPanel* BuildSettingsPanel(World& world, Transform& canvas) {
     RectTransform* body =
         UI::Element(world, "Body", shade->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -50}, {1720, 760});
     // Opaque: the menu's controls must not show through the option rows.
-    UI::AddImage(body, "rounded", glm::vec4(glm::vec3(UI::kPanel), 1.0f));
+    UI::AddImage(body, "rounded", UI::kSolidPanel);
     UI::AddText(UI::Element(world, "Heading", body->transform(), {0.5f, 1}, {0.5f, 1}, {0, -20}, {1000, 90}),
                 "设置", 56, Align::MiddleCenter, UI::kGold);
     auto* panel = shade->gameObject().AddComponent<SettingsPanel>();

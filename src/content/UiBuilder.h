@@ -19,6 +19,8 @@ public:
     static inline const glm::vec4 kWhite{1, 1, 1, 1};
     static inline const glm::vec4 kShade{0, 0, 0, 0.45f};
     static inline const glm::vec4 kPanel{0.08f, 0.1f, 0.14f, 0.97f};
+    // For panels over other controls, which must not show through their text.
+    static inline const glm::vec4 kSolidPanel{0.08f, 0.1f, 0.14f, 1.0f};
     static inline const glm::vec4 kGold{0.96f, 0.72f, 0.2f, 1};
     static inline const glm::vec4 kSteel{0.22f, 0.32f, 0.42f, 0.95f};
     static inline const glm::vec4 kGreenButton{0.2f, 0.62f, 0.28f, 1};

@@ -7,9 +7,11 @@
 
 #include "AppFixture.h"
 #include "battle/DataManager.h"
+#include "battle/PlayerManager.h"
 #include "content/BattleScene.h"
 #include "content/GameScenes.h"
 #include "platform/core/Random.h"
+#include "platform/ui/Slider.h"
 
 namespace {
 
@@ -90,6 +92,42 @@ TEST_F(AppHudContrastTest, CrosshairAndScoreStandOutOnGrassDesertAndSnow) {
         EXPECT_GE(aim, 3.0f) << "map " << map;
         EXPECT_GE(text, 3.0f) << "map " << map;
     }
+}
+
+// The cannon's power slider on snow: its white handle is seen by its outline, above and below
+// the track, where only snow lies behind it.
+TEST_F(AppHudContrastTest, PowerSliderHandleStandsOutOnSnow) {
+    Random::InitState(7);
+    Start(AppOptions{});
+    DataManager::instance->mapNum = 2;
+    app.world().RegisterScene(GameScenes::Battle,
+                              [](World& w) { BattleScene::Build(w, {.terrainSeed = 3}); });
+    app.world().LoadSceneNow(GameScenes::Battle);
+    Frames(3);
+    Tap("choose_cannon");
+    Frames(30);
+    app.world().clock().timeScale = 0.0f;
+    app.capture = true;
+    Frames(2);
+    const Texture2D withHud = app.lastFrame();
+    withHud.SavePNG(::testing::TempDir() + "hud_power_snow.png");
+    Slider* power = PlayerManager::instance->power_slider.Get();
+    ASSERT_TRUE(power && power->gameObject().activeInHierarchy());
+    const Rect handle = power->handleRect->ScreenRect();
+    const Rect track = power->GetComponent<RectTransform>()->ScreenRect();
+    app.world().Find("Canvas")->SetActive(false);
+    Frames(2);
+    const Texture2D scene = app.lastFrame();
+    // The track's sprite fills the middle 60 % of the slider's height.
+    const float trackTop = track.y + 0.8f * track.height, trackBottom = track.y + 0.2f * track.height;
+    const Rect above{handle.x, trackTop, handle.width, handle.max().y - trackTop};
+    const Rect below{handle.x, handle.y, handle.width, trackBottom - handle.y};
+    ASSERT_GT(above.height, 4.0f);
+    ASSERT_GT(below.height, 4.0f);
+    const float top = Legibility(withHud, scene, above), bottom = Legibility(withHud, scene, below);
+    std::printf("power handle on snow: contrast above the track %.1f:1, below %.1f:1\n", top, bottom);
+    EXPECT_GE(top, 3.0f);
+    EXPECT_GE(bottom, 3.0f);
 }
 
 }  // namespace

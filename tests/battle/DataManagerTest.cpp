@@ -14,7 +14,7 @@ protected:
     DataManager& Settings() { return *DataManager::instance; }
 };
 
-TEST_F(DataManagerTest, StartSetsTheDefaults) {
+TEST_F(DataManagerTest, StartsWithTheDefaults) {
     ASSERT_TRUE(DataManager::instance);
     EXPECT_EQ(Settings().playerNum, 20);
     EXPECT_EQ(Settings().robotCanTypes, (std::vector<int>{0, 1, 2}));

@@ -1,20 +1,32 @@
-// Plays one battle without a window and prints the kill feed and the outcome; with
-// --check-ground it fails (exit 3) when a living vehicle was ever below ground.
+// Plays one battle without a window and prints the kill feed and the outcome. Exits 0 when a
+// team reached the kill target, 1 at the time limit, 2 on bad arguments and 3 with
+// --check-ground when a living vehicle was ever below ground.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "BattleSim.h"
 
+namespace {
+constexpr const char* kUsage =
+    "usage: battle-sim [--players N] [--robot-kinds 0,1,2] [--seed S] [--time-limit SECONDS] "
+    "[--autopilot KIND] [--check-ground] [--robot-difficulty easy|normal|hard]\n"
+    "exit status: 0 a team reached the kill target, 1 the time limit ended the battle, "
+    "2 bad arguments, 3 a vehicle was below ground (--check-ground)\n";
+}  // namespace
+
 int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     std::string error;
-    auto options = ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    auto options = ParseSimOptions(args, error);
     if (!options) {
         std::fprintf(stderr, "battle-sim: %s\n", error.c_str());
-        std::fprintf(
-            stderr,
-            "usage: battle-sim [--players N] [--robot-kinds 0,1,2] [--seed S] [--time-limit SECONDS] "
-            "[--autopilot KIND] [--check-ground] [--robot-difficulty easy|normal|hard]\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     options->watchGround = true;

@@ -95,6 +95,11 @@ std::map<std::string, SpriteArt::Sprite> Build() {
                                 return White(Cover(d, e));
                             }),
                       0.45f};
+    // White on snow needs the icons' dark rim to show where the power stands.
+    s["ui_slider_handle"] = {
+        Paint("ui_slider_handle", 64, 64,
+              [](glm::vec2 p) { return Outlined(RoundedBox(p, glm::vec2(0.4f), 0.2f), e, 0.09f); }),
+        0.4f};
     s["ui_toggle"] = {Paint("ui_toggle", 64, 64,
                             [](glm::vec2 p) {
                                 const float d = RoundedBox(p, glm::vec2(0.46f), 0.2f);
