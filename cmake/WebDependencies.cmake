@@ -7,8 +7,11 @@ if(NOT EXISTS ${TB_WEB_DEPS}/lib/libSDL2.a)
   message(FATAL_ERROR "No web libraries in TB_WEB_DEPS='${TB_WEB_DEPS}': build with scripts/web.sh")
 endif()
 
-# libc++ 13 lacks <coroutine> and the float conversions of <charconv>.
+# libc++ 13 lacks <coroutine> and the float conversions of <charconv>. Clang 14 finds the
+# Coroutines TS's traits through the shim and says that support ends with LLVM 15: this toolchain
+# is 14.
 include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/web/libcxx-shims)
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 # Release flags as the dependencies were built: wasm SIMD and link-time optimisation across all.
 add_compile_options(-msimd128)
 # The link's level decides the code generated from all that bitcode.
