@@ -7,6 +7,9 @@
 #include <SDL.h>
 
 #include "app/App.h"
+#include "battle/DataManager.h"
+#include "content/BattleScene.h"
+#include "content/GameScenes.h"
 #include "platform/core/Log.h"
 #include "platform/ui/RectTransform.h"
 
@@ -50,6 +53,15 @@ protected:
         Frames(2);
     }
     void Tap(const char* name) { TapAt(Centre(name)); }
+    // A battle on `map`'s ground, the same hills each time, with the vehicle of `card` chosen.
+    void EnterBattle(int map, const char* card) {
+        DataManager::instance->mapNum = map;
+        app.world().RegisterScene(GameScenes::Battle,
+                                  [](World& w) { BattleScene::Build(w, {.terrainSeed = 3}); });
+        app.world().LoadSceneNow(GameScenes::Battle);
+        Frames(3);
+        Tap(card);
+    }
 
     App app;
 };

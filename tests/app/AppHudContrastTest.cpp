@@ -6,10 +6,7 @@
 #include <vector>
 
 #include "AppFixture.h"
-#include "battle/DataManager.h"
 #include "battle/PlayerManager.h"
-#include "content/BattleScene.h"
-#include "content/GameScenes.h"
 #include "platform/core/Random.h"
 #include "platform/ui/Slider.h"
 
@@ -63,13 +60,8 @@ TEST_F(AppHudContrastTest, CrosshairAndScoreStandOutOnGrassDesertAndSnow) {
     Random::InitState(7);
     Start(AppOptions{});
     for (int map = 0; map < 3; ++map) {
-        DataManager::instance->mapNum = map;
         app.world().clock().timeScale = 1.0f;
-        app.world().RegisterScene(GameScenes::Battle,
-                                  [](World& w) { BattleScene::Build(w, {.terrainSeed = 3}); });
-        app.world().LoadSceneNow(GameScenes::Battle);
-        Frames(3);
-        Tap("choose_tank");
+        EnterBattle(map, "choose_tank");
         Frames(90);
         app.world().clock().timeScale = 0.0f;
         app.capture = true;
@@ -99,12 +91,7 @@ TEST_F(AppHudContrastTest, CrosshairAndScoreStandOutOnGrassDesertAndSnow) {
 TEST_F(AppHudContrastTest, PowerSliderHandleStandsOutOnSnow) {
     Random::InitState(7);
     Start(AppOptions{});
-    DataManager::instance->mapNum = 2;
-    app.world().RegisterScene(GameScenes::Battle,
-                              [](World& w) { BattleScene::Build(w, {.terrainSeed = 3}); });
-    app.world().LoadSceneNow(GameScenes::Battle);
-    Frames(3);
-    Tap("choose_cannon");
+    EnterBattle(2, "choose_cannon");
     Frames(30);
     app.world().clock().timeScale = 0.0f;
     app.capture = true;

@@ -4,9 +4,6 @@
 #include <string>
 
 #include "AppFixture.h"
-#include "battle/DataManager.h"
-#include "content/BattleScene.h"
-#include "content/GameScenes.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Random.h"
 #include "platform/render/ExplosionLook.h"
@@ -23,12 +20,7 @@ protected:
     void SetUp() override {
         Random::InitState(5);
         Start(AppOptions{});
-        DataManager::instance->mapNum = 2;
-        app.world().RegisterScene(GameScenes::Battle,
-                                  [](World& w) { BattleScene::Build(w, {.terrainSeed = 3}); });
-        app.world().LoadSceneNow(GameScenes::Battle);
-        Frames(3);
-        Tap("choose_tank");
+        EnterBattle(2, "choose_tank");
         Frames(60);
     }
     std::string Path(const std::string& name) {
