@@ -12,24 +12,10 @@
 #include "platform/core/MathUtil.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/ScratchStore.h"
+#include "support/SdlEvents.h"
 #include "vehicles/Player.h"
 
 namespace {
-
-SDL_Event Key(SDL_Keycode code, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = code;
-    return e;
-}
-
-SDL_Event RightStick(SDL_GameControllerAxis axis, Sint16 value) {
-    SDL_Event e{};
-    e.type = SDL_CONTROLLERAXISMOTION;
-    e.caxis.axis = static_cast<Uint8>(axis);
-    e.caxis.value = value;
-    return e;
-}
 
 // The keyboard's and the gamepad's aim in a real window: they steer a live vehicle and never
 // press the menu's or the choice panel's cards that lie where the aiming finger goes down.
@@ -59,8 +45,8 @@ protected:
 TEST_F(AppKeyboardTest, AimKeysAndStickSteerTheVehicleButPressNoPanel) {
     const Aim cases[] = {
         {"L, right-handed", Key(SDLK_l, true), Key(SDLK_l, false), false},
-        {"right stick left, left-handed", RightStick(SDL_CONTROLLER_AXIS_RIGHTX, -32768),
-         RightStick(SDL_CONTROLLER_AXIS_RIGHTX, 0), true},
+        {"right stick left, left-handed", Axis(SDL_CONTROLLER_AXIS_RIGHTX, -32768),
+         Axis(SDL_CONTROLLER_AXIS_RIGHTX, 0), true},
     };
     Start(AppOptions{});
     Frames(1);

@@ -15,25 +15,11 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/UISystem.h"
+#include "support/SdlEvents.h"
 #include "vehicles/Player.h"
 #include "widgets/AudioManager.h"
 
 namespace {
-
-SDL_Event Key(SDL_Keycode code, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = code;
-    return e;
-}
-
-SDL_Event Axis(SDL_GameControllerAxis axis, Sint16 value) {
-    SDL_Event e{};
-    e.type = SDL_CONTROLLERAXISMOTION;
-    e.caxis.axis = static_cast<Uint8>(axis);
-    e.caxis.value = value;
-    return e;
-}
 
 TEST(SdlKeyboardGamepadTest, KeysAndSticksMapToDriveAimAndFire) {
     struct Case {
