@@ -123,9 +123,13 @@ std::string FailureReason() {
 // stb sizes its buffer for a PNG chunk from the length the chunk claims, before it reads the
 // chunk, so a few bytes claiming a gigabyte would cost a gigabyte. No chunk can be longer than
 // the file that holds it: such a file is refused before stb sees it.
-bool PngChunksFitInFile(const std::string& bytes) {
+bool IsPng(const std::string& bytes) {
     static const char signature[] = "\x89PNG\r\n\x1a\n";
-    if (bytes.compare(0, 8, signature, 8) != 0)
+    return bytes.compare(0, 8, signature, 8) == 0;
+}
+
+bool PngChunksFitInFile(const std::string& bytes) {
+    if (!IsPng(bytes))
         return true;
     std::size_t at = 8;
     while (bytes.size() - at >= 8) {
@@ -178,7 +182,15 @@ std::shared_ptr<Texture2D> Texture2D::Decode(const std::string& bytes, std::stri
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int size = static_cast<int>(bytes.size());
     auto texture = std::make_shared<Texture2D>();
-    if (stbi_is_16_bit_from_memory(data, size)) {
+    const bool sixteen = stbi_is_16_bit_from_memory(data, size);
+    // stb reads 16-bit PNM wrongly either way (its 16-bit path returns too small a buffer, its
+    // 8-bit path garbles the samples): 16 bits a channel are read from PNG files only.
+    if (sixteen && !IsPng(bytes)) {
+        if (error)
+            *error = "16-bit images are read from PNG files only";
+        return nullptr;
+    }
+    if (sixteen) {
         stbi_us* pixels = stbi_load_16_from_memory(data, size, &w, &h, &channels, 4);
         if (pixels) {
             texture->SetRGBA16(w, h, FlipRows(pixels, w, h));

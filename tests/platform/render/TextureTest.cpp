@@ -83,3 +83,23 @@ TEST(Texture2D, PngWhoseChunkClaimsMoreThanTheFileIsRefused) {
     EXPECT_EQ(Texture2D::Decode(claiming, &error), nullptr);
     EXPECT_NE(error.find("chunk"), std::string::npos) << error;
 }
+
+// A PNM with a maximum above 255 reports 16 bits, which the decoder reads wrongly (its 16-bit
+// path returns too small a buffer: a heap overflow under the sanitizer): it is refused with a
+// reason, and an 8-bit PNM still decodes.
+TEST(Texture2D, SixteenBitImagesOtherThanPngAreRefused) {
+    const unsigned char white_then_black[] = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0, 0, 0, 0, 0, 0};
+    std::string wide = "P6\n2 1\n65535\n";
+    wide.append(reinterpret_cast<const char*>(white_then_black), sizeof white_then_black);
+    std::string error;
+    EXPECT_EQ(Texture2D::Decode(wide, &error), nullptr);
+    EXPECT_NE(error.find("PNG"), std::string::npos) << error;
+
+    std::string narrow = "P6\n2 1\n255\n";
+    const unsigned char white_then_black_8[] = {0xff, 0xff, 0xff, 0, 0, 0};
+    narrow.append(reinterpret_cast<const char*>(white_then_black_8), sizeof white_then_black_8);
+    auto texture = Texture2D::Decode(narrow, &error);
+    ASSERT_NE(texture, nullptr) << error;
+    EXPECT_EQ(texture->GetPixel(0, 0), glm::vec4(1, 1, 1, 1));
+    EXPECT_EQ(texture->GetPixel(1, 0), glm::vec4(0, 0, 0, 1));
+}
