@@ -88,6 +88,13 @@ PhysicsScene::PhysicsScene(Physics& owner)
     // that have come to rest stop costing steps well before they are gone.
     gDeactivationTime = kSleepAfter;
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
+    // Boxes (debris, alone or as compound parts) meet the ground by its height function.
+    boxOnTerrain_ = std::make_unique<TerrainContactAlgorithm::CreateFunc>(
+        configuration_->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, TERRAIN_SHAPE_PROXYTYPE));
+    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TERRAIN_SHAPE_PROXYTYPE,
+                                             boxOnTerrain_.get());
+    dispatcher_->registerCollisionCreateFunc(TERRAIN_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                             boxOnTerrain_.get());
 }
 
 PhysicsScene::~PhysicsScene() {

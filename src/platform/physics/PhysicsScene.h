@@ -13,6 +13,7 @@
 
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/physics/TerrainContactAlgorithm.h"
 #include "platform/terrain/GridRect.h"
 
 class Collider;
@@ -98,4 +99,5 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
     std::unique_ptr<PairFilter> pairFilter_;
+    std::unique_ptr<TerrainContactAlgorithm::CreateFunc> boxOnTerrain_;
 };

@@ -1,10 +1,9 @@
 #include "platform/physics/TerrainCollider.h"
 
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
-
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsScene.h"
+#include "platform/physics/TerrainShape.h"
 #include "platform/terrain/Terrain.h"
 
 SceneObject* TerrainCollider::CreateTerrainObject(World& world, std::shared_ptr<TerrainData> data,
@@ -29,13 +28,10 @@ bool TerrainCollider::HasShape() const {
 
 Collider::Shape TerrainCollider::CreateShape(const glm::vec3&, bool) const {
     std::shared_ptr<TerrainData> d = data();
-    int r = d->heightmapResolution();
     glm::vec3 size = d->size();
     builtData_ = d.get();
     // The data keeps every height in [0, 1], so those bounds hold through any crater.
-    auto shape = std::make_unique<btHeightfieldTerrainShape>(r, r, d->heightData(), 0.0f, 1.0f, 1, false);
-    glm::vec3 cell = d->heightmapScale();
-    shape->setLocalScaling(btVector3(cell.x, cell.y, cell.z));
+    auto shape = std::make_unique<TerrainShape>(*d);
     // Bullet centres the field on its bounds: the middle of the height range sits at the origin.
     return {std::move(shape), glm::vec3(size.x * 0.5f, 0.5f * size.y, size.z * 0.5f)};
 }

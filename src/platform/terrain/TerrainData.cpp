@@ -55,7 +55,7 @@ void TerrainData::SetHeights(int xBase, int yBase, const Grid<float>& heights) {
     MarkHeights({xBase, yBase, heights.columns(), heights.rows()});
 }
 
-float TerrainData::GetInterpolatedHeight(float u, float v) const {
+TerrainData::TrianglePoint TerrainData::TriangleAt(float u, float v) const {
     float cells = static_cast<float>(resolution_ - 1);
     float fx = std::clamp(u, 0.0f, 1.0f) * cells;
     float fz = std::clamp(v, 0.0f, 1.0f) * cells;
@@ -65,10 +65,21 @@ float TerrainData::GetInterpolatedHeight(float u, float v) const {
     float tz = fz - static_cast<float>(z);
     auto at = [&](int c, int r) { return heights_[static_cast<std::size_t>(r) * resolution_ + c]; };
     float h00 = at(x, z), h10 = at(x + 1, z), h01 = at(x, z + 1), h11 = at(x + 1, z + 1);
+    const float toX = size_.y * cells / size_.x, toZ = size_.y * cells / size_.z;
     // The diagonal runs from (x + 1, z) to (x, z + 1): below it the triangle holds (x, z).
-    float h = (tx + tz <= 1.0f) ? h00 + (h10 - h00) * tx + (h01 - h00) * tz
-                                : h11 + (h01 - h11) * (1.0f - tx) + (h10 - h11) * (1.0f - tz);
-    return h * size_.y;
+    if (tx + tz <= 1.0f)
+        return {(h00 + (h10 - h00) * tx + (h01 - h00) * tz) * size_.y, (h10 - h00) * toX, (h01 - h00) * toZ};
+    return {(h11 + (h01 - h11) * (1.0f - tx) + (h10 - h11) * (1.0f - tz)) * size_.y, (h11 - h01) * toX,
+            (h11 - h10) * toZ};
+}
+
+float TerrainData::GetInterpolatedHeight(float u, float v) const {
+    return TriangleAt(u, v).height;
+}
+
+TerrainData::Surface TerrainData::GetInterpolatedSurface(float u, float v) const {
+    const TrianglePoint p = TriangleAt(u, v);
+    return {p.height, glm::normalize(glm::vec3(-p.slopeX, 1.0f, -p.slopeZ))};
 }
 
 std::pair<float, float> TerrainData::HeightRange() const {

@@ -45,6 +45,12 @@ public:
     // World height above the base at normalised position (u along x, v along z), clamped to [0, 1];
     // each quad splits along its diagonal from (column + 1, row) to (column, row + 1), as the collider does.
     float GetInterpolatedHeight(float u, float v) const;
+    // That height and the upward unit normal of the triangle it lies on (world units).
+    struct Surface {
+        float height = 0.0f;
+        glm::vec3 normal{0.0f, 1.0f, 0.0f};
+    };
+    Surface GetInterpolatedSurface(float u, float v) const;
     // Lowest and highest normalised height in the map.
     std::pair<float, float> HeightRange() const;
     // The row-major array itself (R × R floats); it stays put until the resolution changes.
@@ -82,6 +88,12 @@ public:
     unsigned version() const { return version_; }
 
 private:
+    // The triangle under (u, v): the height there and its slopes dh/dx, dh/dz, in world units.
+    struct TrianglePoint {
+        float height, slopeX, slopeZ;
+    };
+    TrianglePoint TriangleAt(float u, float v) const;
+
     void CheckBlock(int x, int y, int width, int height, int resolution) const;
     void MarkHeights(const GridRect& rect);
     void MarkAlphamaps(const GridRect& rect);

@@ -151,6 +151,35 @@ TEST(TerrainDataTest, InterpolationSplitsEachQuadFromTheNextColumnToTheNextRow) 
     EXPECT_FLOAT_EQ(plane.GetInterpolatedHeight(1.5f, -2.0f), plane.GetHeight(4, 0));
 }
 
+// The normal is that of the triangle the point lies on, as drawn through its three samples.
+TEST(TerrainDataTest, TheSurfaceNormalIsItsTrianglesNormal) {
+    TerrainData d = Made(3, {20.0f, 8.0f, 40.0f});  // cells 10 along x, 20 along z
+    Grid<float> h(3, 3);
+    h(0, 1) = 1.0f;  // (column 1, row 0)
+    h(1, 0) = 0.5f;  // (column 0, row 1)
+    h(1, 1) = 0.25f;
+    d.SetHeights(0, 0, h);
+    auto sample = [&](int c, int r) {
+        return glm::vec3(10.0f * static_cast<float>(c), d.GetHeight(c, r), 20.0f * static_cast<float>(r));
+    };
+    struct Case {
+        float u, v;
+        glm::ivec2 a, b, c;  // the triangle's samples (column, row)
+    };
+    for (const Case& k :
+         {Case{0.1f, 0.1f, {0, 0}, {0, 1}, {1, 0}}, Case{0.4f, 0.4f, {1, 1}, {1, 0}, {0, 1}},
+          Case{0.6f, 0.1f, {1, 0}, {1, 1}, {2, 0}}, Case{0.9f, 0.9f, {2, 2}, {2, 1}, {1, 2}}}) {
+        SCOPED_TRACE(testing::Message() << k.u << "," << k.v);
+        const glm::vec3 a = sample(k.a.x, k.a.y);
+        const glm::vec3 expected =
+            glm::normalize(glm::cross(sample(k.b.x, k.b.y) - a, sample(k.c.x, k.c.y) - a));
+        const TerrainData::Surface s = d.GetInterpolatedSurface(k.u, k.v);
+        EXPECT_FLOAT_EQ(s.height, d.GetInterpolatedHeight(k.u, k.v));
+        EXPECT_GT(expected.y, 0.0f);
+        EXPECT_NEAR(glm::distance(s.normal, expected), 0.0f, 1e-5f);
+    }
+}
+
 TEST(TerrainDataTest, TextureWeightsFollowTheirLayers) {
     TerrainData d;
     d.SetAlphamapResolution(4);
