@@ -2,6 +2,11 @@
 
 std::shared_ptr<Texture2D> ReadHeightTexture(const std::string& bytes, const BuildLimits& limits,
                                              std::string& error) {
+    // Heights come from PNG files only: the other formats the decoder knows are never meant here.
+    if (!Texture2D::IsPng(bytes)) {
+        error = "not a PNG file (heights are read from PNG files only)";
+        return nullptr;
+    }
     int width = 0, height = 0;
     if (!Texture2D::PeekSize(bytes, width, height)) {
         error = "not an image this tool reads";

@@ -123,13 +123,8 @@ std::string FailureReason() {
 // stb sizes its buffer for a PNG chunk from the length the chunk claims, before it reads the
 // chunk, so a few bytes claiming a gigabyte would cost a gigabyte. No chunk can be longer than
 // the file that holds it: such a file is refused before stb sees it.
-bool IsPng(const std::string& bytes) {
-    static const char signature[] = "\x89PNG\r\n\x1a\n";
-    return bytes.compare(0, 8, signature, 8) == 0;
-}
-
 bool PngChunksFitInFile(const std::string& bytes) {
-    if (!IsPng(bytes))
+    if (!Texture2D::IsPng(bytes))
         return true;
     std::size_t at = 8;
     while (bytes.size() - at >= 8) {
@@ -159,6 +154,11 @@ std::vector<T> FlipRows(const T* data, int w, int h) {
 }
 
 }  // namespace
+
+bool Texture2D::IsPng(const std::string& bytes) {
+    static const char signature[] = "\x89PNG\r\n\x1a\n";
+    return bytes.compare(0, 8, signature, 8) == 0;
+}
 
 bool Texture2D::PeekSize(const std::string& bytes, int& width, int& height) {
     int channels = 0;

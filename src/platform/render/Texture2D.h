@@ -46,6 +46,8 @@ public:
     // null with `error` filled on failure.
     static std::shared_ptr<Texture2D> Load(const std::string& path, std::string* error = nullptr);
     static std::shared_ptr<Texture2D> Decode(const std::string& bytes, std::string* error = nullptr);
+    // Whether the bytes begin with the PNG signature.
+    static bool IsPng(const std::string& bytes);
     // An image's size from its header, without decoding it.
     static bool PeekSize(const std::string& bytes, int& width, int& height);
     // 8-bit RGBA PNG; SavePNG checks every write and says why in `error`.

@@ -428,6 +428,8 @@ TEST_P(RiverBuilderBadInput, FailsClearlyAndWritesNothing) {
     const BadInput& c = GetParam();
     Write("bad.txt", c.pointsText);
     Write("garbage.png", "not an image");
+    // A grey image the decoder would read, in a format other than PNG.
+    Write("grey.pgm", std::string("P5\n2 2\n255\n") + std::string(4, '\x80'));
     Write("offgrid.txt", "4.5 15.5\n500 15.5\n");
     EXPECT_TRUE(Texture2D(1, 20000).SavePNG(Path("tall.png")));
     std::string many;
@@ -464,6 +466,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadInput{"MissingHeight", kGood, {{1, "/nonexistent/height.png"}}, {}, "height texture"},
         BadInput{"UnreadableHeight", kGood, {{1, "@garbage.png"}}, {}, "height texture"},
+        BadInput{"NonPngHeight", kGood, {{1, "@grey.pgm"}}, {}, "PNG files only"},
         BadInput{"MissingPoints", kGood, {{3, "/nonexistent/points.txt"}}, {}, "points file"},
         BadInput{"MalformedLine", "2 0 2\n20 zero 2\n20 0 20\n", {}, {}, "bad.txt:2"},
         BadInput{"ExtraNumber", "2 0 2 7\n20 0 2\n", {}, {}, "bad.txt:1"},
