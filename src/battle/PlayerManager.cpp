@@ -36,6 +36,22 @@ void PlayerManager::Start() {
     CreateRobot();
 }
 
+void PlayerManager::Update() {
+    // Health reaches 0 only at death; the wreck goes when the choice comes back.
+    const Player* p = current_.Get();
+    if (!p || p->GetHealth() <= 0.0f)
+        HideAimingAids();
+}
+
+void PlayerManager::HideAimingAids() {
+    for (const Ref<Transform>& c : crosshairs) {
+        if (c && c->gameObject().activeSelf())
+            c->gameObject().SetActive(false);
+    }
+    if (power_slider && power_slider->gameObject().activeSelf())
+        power_slider->gameObject().SetActive(false);
+}
+
 void PlayerManager::JoinMatch(int type) {
     chooseCarPannel->SetActive(false);
     beginCam->SetActive(false);
@@ -111,8 +127,7 @@ SceneObject* PlayerManager::LivePlayer(int type) {
     p->leftHanded = Settings::LeftHanded();
     hp_img->fillAmount = 1.0f;
     p->hp_img = hp_img;
-    for (const Ref<Transform>& c : crosshairs)
-        c->gameObject().SetActive(false);
+    HideAimingAids();
 
     // Bindings hold the vehicle weakly: those made for an earlier vehicle lapse with it.
     std::size_t crosshair = 2;
@@ -122,10 +137,8 @@ SceneObject* PlayerManager::LivePlayer(int type) {
         power_slider->SetValueWithoutNotify(p->PowerFraction());
         power_slider->onValueChanged.AddListener(p, &Player::ChangePower);
         crosshair = 0;
-    } else {
-        power_slider->gameObject().SetActive(false);
-        if (type == 1)
-            crosshair = 1;
+    } else if (type == 1) {
+        crosshair = 1;
     }
     crosshairs[crosshair]->gameObject().SetActive(true);
     p->crosshair = crosshairs[crosshair];

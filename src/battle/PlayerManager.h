@@ -49,8 +49,12 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
 
 private:
+    // The crosshair and the power slider serve a live vehicle only: a wreck and the choice
+    // panel show neither.
+    void HideAimingAids();
     void CreateRobot();
     // A kind drawn from robotCanTypes; false when there is none to draw.
     bool DrawKind(int& kind) const;

@@ -113,6 +113,33 @@ TEST_F(BattleScreenTest, DeathShowsTheKillerAndCountsDownToTheVehicleChoice) {
     EXPECT_FALSE(notice->activeSelf());
 }
 
+// Each kind's crosshair (and the cannon's power slider) shows while the vehicle lives, and
+// neither stays over its wreck nor behind the vehicle choice that follows.
+class AimingAidsTest : public BattleScreenTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AimingAidsTest, GoWithTheVehicle) {
+    const int kind = GetParam();
+    Load(2, {1});
+    spawner().JoinMatch(kind);
+    Frames(120 * 4);
+    Player& me = *world.FindObjectOfType<Player>();
+    SceneObject& crosshair = spawner().crosshairs[static_cast<std::size_t>(kind)]->gameObject();
+    SceneObject& slider = spawner().power_slider->gameObject();
+    ASSERT_TRUE(crosshair.activeInHierarchy());
+    EXPECT_EQ(slider.activeInHierarchy(), kind == 0);
+    BlowUp(me, "bot_10");
+    ASSERT_FALSE(me.IsAlive());
+    EXPECT_FALSE(crosshair.activeInHierarchy()) << "over the wreck";
+    EXPECT_FALSE(slider.activeInHierarchy()) << "over the wreck";
+    Frames(static_cast<int>(120 * Car::kRebirthDelay) + 10);
+    ASSERT_TRUE(spawner().chooseCarPannel->activeSelf());
+    for (const Ref<Transform>& c : spawner().crosshairs)
+        EXPECT_FALSE(c->gameObject().activeInHierarchy()) << "behind the choice";
+    EXPECT_FALSE(slider.activeInHierarchy()) << "behind the choice";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, AimingAidsTest, ::testing::Values(0, 1, 2));
+
 TEST_F(BattleScreenTest, TheCrosshairSitsOnTheScreenOverWhatTheMuzzleLooksAt) {
     Load(2, {1});
     spawner().JoinMatch(1);
