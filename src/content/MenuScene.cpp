@@ -252,8 +252,9 @@ void Build(World& world) {
 
     BuildChoices(world, root, begin, slots);
     BuildTopRight(world, root, begin, slots);
-    BuildPanels(world, root, begin, slots);
+    // The settings button joins the top row before the panels, whose shades then cover it too.
     BuildMenuOptions(world, root, slots);
+    BuildPanels(world, root, begin, slots);
     auto* layout = canvas->gameObject().AddComponent<ResponsiveLayout>();
     layout->table = MenuLayout::Build;
     layout->elements = std::move(slots);

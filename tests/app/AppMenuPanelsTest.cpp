@@ -7,12 +7,43 @@
 #include "AppFixture.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/UISystem.h"
 
 namespace {
 
 // The menu's pop-up panels in a real window hide what lies behind them: their pixels stay the
 // same whether the menu's title, buttons and landscape are there or not.
-class AppMenuPanelsTest : public AppFixture {};
+class AppMenuPanelsTest : public AppFixture {
+protected:
+    static constexpr const char* kPanels[] = {"InfoPanel", "UserPanel", "MapPanel", "WaitPanel",
+                                              "SettingsPanel"};
+
+    static bool IsPanel(const Transform& t) {
+        for (const char* name : kPanels) {
+            if (t.gameObject().name == name)
+                return true;
+        }
+        return false;
+    }
+    static bool Within(const SceneObject* o, const Transform& root) {
+        for (const Transform* t = o ? &o->transform() : nullptr; t; t = t->parent()) {
+            if (t == &root)
+                return true;
+        }
+        return false;
+    }
+    // The menu's controls outside the panels that a tap on their centre reaches.
+    void Controls(Transform& t, std::vector<SceneObject*>& out) {
+        for (Transform* child : t.children()) {
+            if (IsPanel(*child) || !child->gameObject().activeInHierarchy())
+                continue;
+            if (auto* r = child->gameObject().GetComponent<RectTransform>();
+                r && UISystem::HandlerObject(app.world(), r->ScreenRect().center()) == &child->gameObject())
+                out.push_back(&child->gameObject());
+            Controls(*child, out);
+        }
+    }
+};
 
 TEST_F(AppMenuPanelsTest, PanelsHideTheMenuBehindThem) {
     Start(AppOptions{});
@@ -53,6 +84,32 @@ TEST_F(AppMenuPanelsTest, PanelsHideTheMenuBehindThem) {
         }
         ASSERT_GT(total, 10000) << name;
         EXPECT_EQ(changed, 0) << name << ": " << changed << " of " << total << " pixels show the menu behind";
+    }
+}
+
+// An open panel takes every tap: no menu control around it (the top row's buttons included)
+// can be pressed through its shade.
+TEST_F(AppMenuPanelsTest, AnOpenPanelLeavesNoMenuControlWithinReach) {
+    Start(AppOptions{});
+    Frames(2);
+    SceneObject* canvas = app.world().Find("MenuCanvas");
+    ASSERT_NE(canvas, nullptr);
+    std::vector<SceneObject*> controls;
+    Controls(canvas->transform(), controls);
+    ASSERT_GE(controls.size(), 12u);  // start, multiplayer, counts, kinds, the top row
+    for (const char* name : kPanels) {
+        Transform* panel = canvas->transform().Find(name);
+        ASSERT_NE(panel, nullptr) << name;
+        panel->gameObject().SetActive(true);
+        Frames(1);
+        for (SceneObject* control : controls) {
+            const glm::vec2 at = control->GetComponent<RectTransform>()->ScreenRect().center();
+            const SceneObject* under = UISystem::HandlerObject(app.world(), at);
+            EXPECT_TRUE(!under || Within(under, *panel))
+                << name << " open: " << control->name << " can still be pressed";
+        }
+        panel->gameObject().SetActive(false);
+        Frames(1);
     }
 }
 
