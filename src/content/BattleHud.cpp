@@ -175,13 +175,13 @@ void BuildDeathNotice(World& world, Transform& canvas, BattleHud& hud) {
     RectTransform* box =
         UI::Element(world, "death_notice", canvas, {0.5f, 1}, {0.5f, 1}, {0, -230}, {820, 250});
     UI::AddImage(box, "ui_card", kPanel, false);
-    UI::AddText(UI::Element(world, "title", box->transform(), {0.5f, 1}, {0.5f, 1}, {0, -20}, {860, 80}),
+    UI::AddText(UI::Element(world, "title", box->transform(), {0.5f, 1}, {0.5f, 1}, {0, -20}, {780, 80}),
                 "你被击毁了", 60, Text::Alignment::MiddleCenter, kWhite);
     hud.killer = UI::AddText(
-        UI::Element(world, "killer", box->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {860, 70}), "",
+        UI::Element(world, "killer", box->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {780, 70}), "",
         48, Text::Alignment::MiddleCenter, kWhite);
     hud.rebirthCountdown = UI::AddText(
-        UI::Element(world, "countdown", box->transform(), {0.5f, 0}, {0.5f, 0}, {0, 20}, {860, 60}), "", 40,
+        UI::Element(world, "countdown", box->transform(), {0.5f, 0}, {0.5f, 0}, {0, 20}, {780, 60}), "", 40,
         Text::Alignment::MiddleCenter, kWhite);
     hud.deathNotice = &box->gameObject();
     hud.deathNotice->SetActive(false);

@@ -22,12 +22,15 @@ using Align = Text::Alignment;
 
 constexpr float kRowHeight = 120.0f;
 constexpr float kColumnWidth = 780.0f;
+const glm::vec2 kBody{1720, 760};
 
-// A row of the panel: its label on the left; the control goes to its right half.
+// A row of the panel: its label on the left; the control goes to its right half. Rows keep
+// their share of the body's height, so a body shortened to fit a short screen still holds them.
 RectTransform* Row(World& world, Transform& body, int column, int row, const std::string& label) {
-    RectTransform* r = UI::Element(world, label, body, {0, 1}, {0, 1},
-                                   {60.0f + column * (kColumnWidth + 40.0f), -150.0f - row * kRowHeight},
-                                   {kColumnWidth, kRowHeight - 20.0f});
+    const float centre = 1.0f - (200.0f + row * kRowHeight) / kBody.y;
+    RectTransform* r =
+        UI::Element(world, label, body, {0, centre}, {0, 0.5f}, {60.0f + column * (kColumnWidth + 40.0f), 0},
+                    {kColumnWidth, kRowHeight - 20.0f});
     UI::AddText(UI::Element(world, "Label", r->transform(), {0, 0.5f}, {0, 0.5f}, {0, 0}, {330, 90}), label,
                 38, Align::MiddleLeft, UI::kWhite);
     return r;
@@ -72,7 +75,7 @@ SettingsPanel* BuildSettingsPanel(World& world, Transform& canvas) {
     RectTransform* shade = UI::Stretched(world, "SettingsPanel", canvas);
     UI::AddImage(shade, "", UI::kShade);
     RectTransform* body =
-        UI::Element(world, "Body", shade->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -50}, {1720, 760});
+        UI::Element(world, "Body", shade->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -50}, kBody);
     // Opaque: the menu's controls must not show through the option rows.
     UI::AddImage(body, "rounded", UI::kSolidPanel);
     UI::AddText(UI::Element(world, "Heading", body->transform(), {0.5f, 1}, {0.5f, 1}, {0, -20}, {1000, 90}),

@@ -125,4 +125,67 @@ TEST_F(AppLayoutTest, KillFeedRowsStayOnScreenBesideTheBannerAndOutOfTheAimStrip
     }
 }
 
+// Every pop-up panel and the death notice open below the banner, on the screen, with all their
+// rows, buttons and texts inside them (those hidden for now as well).
+TEST_F(AppLayoutTest, PanelsOpenBelowTheBannerWithTheirContentInside) {
+    struct Panel {
+        const char* shade;  // shown to open it
+        const char* body;   // path below the shade, or empty when the shade is the body
+    };
+    const std::vector<Panel> menu{{"InfoPanel", "Body"},
+                                  {"UserPanel", "Body"},
+                                  {"MapPanel", "Body"},
+                                  {"WaitPanel", "Body"},
+                                  {"SettingsPanel", "Body"}};
+    const std::vector<Panel> battle{
+        {"PausePanel", "Body"}, {"SettingsPanel", "Body"}, {"home_confirm", "box"}, {"death_notice", ""}};
+    Frames(3);
+    for (const bool inBattle : {false, true}) {
+        if (inBattle) {
+            app.world().RegisterScene(GameScenes::Battle,
+                                      [](World& w) { BattleScene::Build(w, {.terrainSeed = 2}); });
+            app.world().LoadSceneNow(GameScenes::Battle);
+        }
+        for (glm::ivec2 size : {glm::ivec2(844, 390), glm::ivec2(640, 360), glm::ivec2(1280, 720)}) {
+            app.window().Resize(size.x, size.y);
+            Frames(3);
+            const Rect banner = Banner();
+            const float w = static_cast<float>(app.window().drawableWidth());
+            const float h = static_cast<float>(app.window().drawableHeight());
+            for (const Panel& p : inBattle ? battle : menu) {
+                SceneObject* canvas = app.world().Find(inBattle ? "Canvas" : "MenuCanvas");
+                ASSERT_NE(canvas, nullptr);
+                Transform* found = canvas->transform().Find(p.shade);
+                ASSERT_NE(found, nullptr) << p.shade;
+                SceneObject* shade = &found->gameObject();
+                Transform* body = *p.body ? shade->transform().Find(p.body) : &shade->transform();
+                ASSERT_NE(body, nullptr) << p.shade;
+                shade->SetActive(true);
+                Frames(2);
+                const std::string where = std::to_string(size.x) + "x" + std::to_string(size.y) + " " +
+                                          (inBattle ? "battle " : "menu ") + p.shade;
+                const Rect r = body->gameObject().GetComponent<RectTransform>()->ScreenRect();
+                EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.max().x <= w + 0.5f && r.max().y <= h + 0.5f)
+                    << where << " off the screen";
+                EXPECT_FALSE(ScreenLayout::Overlap(r, banner)) << where << " under the banner";
+                std::vector<Transform*> inside{body};
+                for (std::size_t i = 0; i < inside.size(); ++i) {
+                    for (Transform* child : inside[i]->children()) {
+                        inside.push_back(child);
+                        const auto* c = child->gameObject().GetComponent<RectTransform>();
+                        if (!c)
+                            continue;
+                        const Rect cr = c->ScreenRect();
+                        EXPECT_TRUE(cr.x >= r.x - 0.5f && cr.y >= r.y - 0.5f &&
+                                    cr.max().x <= r.max().x + 0.5f && cr.max().y <= r.max().y + 0.5f)
+                            << where << ": " << child->gameObject().name << " sticks out of the panel";
+                    }
+                }
+                shade->SetActive(false);
+                Frames(1);
+            }
+        }
+    }
+}
+
 }  // namespace

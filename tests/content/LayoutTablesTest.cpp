@@ -69,14 +69,20 @@ void ExpectSound(const LayoutTable& table, const Screen& screen, glm::ivec2 pixe
 bool IsChoice(const std::string& name) {
     return name.rfind("choose_", 0) == 0;
 }
+bool IsOverlay(const std::string& name) {
+    return name == "pause_panel" || name == "settings_panel" || name == "home_confirm" ||
+           name == "death_notice";
+}
 
 TEST(LayoutTables, BattleHudElementsNeverMeetEachOtherTheBannerOrTheScreenEdge) {
     for (glm::ivec2 pixels : kScreens) {
         const Screen screen = Measure(pixels);
         const LayoutTable table = BattleHudLayout::Build(screen.canvas, screen.banner);
         // The choice panel covers the whole screen while it shows: its cards only meet each other.
-        ExpectSound(table, screen, pixels,
-                    [](const std::string& a, const std::string& b) { return IsChoice(a) != IsChoice(b); });
+        // The pop-up panels and the death notice show over the rest as well.
+        ExpectSound(table, screen, pixels, [](const std::string& a, const std::string& b) {
+            return IsChoice(a) != IsChoice(b) || IsOverlay(a) || IsOverlay(b);
+        });
     }
 }
 
