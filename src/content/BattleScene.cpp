@@ -32,6 +32,7 @@
 #include "platform/ui/Text.h"
 #include "terrain/TerrainChunk.h"
 #include "vehicles/GameSound.h"
+#include "widgets/LabelDeclutter.h"
 #include "widgets/PauseMenu.h"
 #include "widgets/PlayOnStart.h"
 #include "widgets/SettingsPanel.h"
@@ -137,6 +138,7 @@ void BuildSpawner(World& world, const BattleHud& hud, const VehicleTemplates& te
     for (SceneObject* t : templates.mans)
         pm->mans.emplace_back(t);
     pm->canvasPrefab = &templates.canvasPrefab->transform();
+    world.CreateObject("LabelDeclutter")->AddComponent<LabelDeclutter>();
     pm->chooseCarPannel = hud.choicePanel;
     pm->beginCam = beginCam;
     for (int kind = 0; kind < 3; ++kind) {

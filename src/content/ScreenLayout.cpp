@@ -51,9 +51,7 @@ Rect ScreenLayout::Clear(Rect r) const {
 }
 
 bool ScreenLayout::Overlap(const Rect& a, const Rect& b) {
-    if (a.width <= 0.0f || a.height <= 0.0f || b.width <= 0.0f || b.height <= 0.0f)
-        return false;
-    return a.x < b.max().x && b.x < a.max().x && a.y < b.max().y && b.y < a.max().y;
+    return a.Overlaps(b);
 }
 
 bool ScreenLayout::OnScreen(const Rect& r) const {

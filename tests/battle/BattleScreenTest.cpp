@@ -10,12 +10,14 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "vehicles/Bomb.h"
 #include "vehicles/Explosion.h"
 #include "vehicles/Player.h"
+#include "vehicles/Robot.h"
 
 namespace {
 
@@ -139,6 +141,37 @@ TEST_P(AimingAidsTest, GoWithTheVehicle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, AimingAidsTest, ::testing::Values(0, 1, 2));
+
+// Labels never hide each other, so two that meet on the screen would read as one name (the
+// "bot_bot_8" a player saw): the nearer shows and the farther waits until they part. A label
+// behind the camera stays as it is and hides nothing.
+TEST_F(BattleScreenTest, LabelsThatMeetOnTheScreenShowTheNearerOnly) {
+    Load(4, {1});
+    spawner().chooseCarPannel->SetActive(false);
+    const Transform& eye = Camera::main()->transform();
+    const glm::vec3 right = glm::normalize(glm::cross(eye.forward(), glm::vec3(0, 1, 0)));
+    std::vector<Robot*> robots = world.FindObjectsOfType<Robot>();
+    ASSERT_EQ(robots.size(), 3u);
+    auto place = [&](Robot* r, float ahead, float aside) {
+        r->GetComponent<Rigidbody>()->useGravity = false;
+        r->GetComponent<Rigidbody>()->SetVelocity({0, 0, 0});
+        r->transform().SetPosition(eye.position() + eye.forward() * ahead + right * aside);
+    };
+    auto shown = [](Robot* r) { return r->GetCanvas()->gameObject().GetComponent<Canvas>()->enabled; };
+    struct Case {
+        float nearAside, farAside;
+        bool farShown;
+    };
+    for (const Case& c : {Case{0.0f, 0.6f, false}, Case{0.0f, -0.9f, false}, Case{0.0f, 8.0f, true}}) {
+        place(robots[0], 30.0f, c.nearAside);
+        place(robots[1], 31.5f, c.farAside);
+        place(robots[2], -20.0f, 0.0f);
+        Frames(2);
+        EXPECT_TRUE(shown(robots[0])) << c.farAside;
+        EXPECT_EQ(shown(robots[1]), c.farShown) << c.farAside;
+        EXPECT_TRUE(shown(robots[2])) << c.farAside;
+    }
+}
 
 TEST_F(BattleScreenTest, TheCrosshairSitsOnTheScreenOverWhatTheMuzzleLooksAt) {
     Load(2, {1});

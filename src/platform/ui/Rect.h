@@ -15,4 +15,10 @@ struct Rect {
     glm::vec2 size() const { return {width, height}; }
     // Edges included.
     bool Contains(glm::vec2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
+    // True when the two share area (touching edges and empty rectangles do not count).
+    bool Overlaps(const Rect& o) const {
+        if (width <= 0.0f || height <= 0.0f || o.width <= 0.0f || o.height <= 0.0f)
+            return false;
+        return x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height;
+    }
 };

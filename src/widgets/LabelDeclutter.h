@@ -1,0 +1,21 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/ui/Rect.h"
+
+class Camera;
+class Transform;
+
+// Robots' floating labels never hide each other, so two that meet on the screen run together
+// ("bot_8" over "bot_1" reads as one long name). Where they meet, the nearer label shows and
+// the farther one waits until they part.
+class LabelDeclutter : public Cloneable<LabelDeclutter> {
+public:
+    void Update() override;
+
+    // The screen rectangle of a label's name and health bar, and its depth (negative when the
+    // label is behind the camera).
+    static Rect ScreenBox(const Camera& camera, const Transform& label, float& depth);
+};
