@@ -1,5 +1,6 @@
-// Timed tool: a 20-vehicle robot battle drawn at 1280 x 720 under Xvfb with Mesa's llvmpipe.
-// Prints `name: value` figures at its end. Starts its own X server when there is no display.
+// Timed tool: a 20-vehicle robot battle drawn at 1280 x 720 under Xvfb with Mesa's llvmpipe (the
+// render-scale figure also at a phone's 2532 x 1170 pixels). Prints `name: value` figures at its
+// end. Starts its own X server when there is no display.
 #include "platform/render/gl/GlApi.h"
 
 #include <SDL.h>
@@ -33,6 +34,8 @@ namespace {
 using Steady = std::chrono::steady_clock;
 const Steady::time_point kProcessStart = Steady::now();
 constexpr float kFrame = 1.0f / 120.0f;
+// A 6.1-inch phone held sideways at 3 device pixels per point: what half render scale is for.
+constexpr int kPhoneWidth = 2532, kPhoneHeight = 1170;
 
 double Since(Steady::time_point t) {
     return std::chrono::duration<double>(Steady::now() - t).count();
@@ -54,7 +57,7 @@ int main(int argc, char** argv) {
     if (!std::getenv("DISPLAY") && !std::getenv("TB_BENCH_NESTED")) {
         setenv("TB_BENCH_NESTED", "1", 1);
         std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
-                                   const_cast<char*>("-s"), const_cast<char*>("-screen 0 1920x1080x24"),
+                                   const_cast<char*>("-s"), const_cast<char*>("-screen 0 2560x1440x24"),
                                    argv[0]};
         for (int i = 1; i < argc; ++i)
             args.push_back(argv[i]);
@@ -82,6 +85,7 @@ int main(int argc, char** argv) {
     renderer.view.height = window->drawableHeight();
 
     double scaleFps[2] = {0.0, 0.0};  // full, half render scale
+    double phoneScaleFps[2] = {0.0, 0.0};
     double firstFrame = 0.0, submitMs = 0.0, stepMs = 0.0, swapMs = 0.0, battleFps = 0.0, clearFps = 0.0,
            rss = 0.0;
     int drawCalls = 0, vehicles = 0, explosionsCalls = 0, explosionsExtraCalls = 0;
@@ -136,26 +140,32 @@ int main(int argc, char** argv) {
         }
         glFinish();
         battleFps = n / Since(start);
+        submitMs = submitSum / n;
+        stepMs = stepSum / n;
+        swapMs = swapSum / n;
 
-        // The same battle at half and at full render scale, in alternating blocks so both see
+        // The same battle at full and at half render scale, in alternating blocks so both see
         // the same moments of the fight.
-        double seconds[2] = {0.0, 0.0};
-        int frames[2] = {0, 0};
-        for (int block = 0; block < 8; ++block) {
-            const int half = block % 2;
-            renderer.renderScale = half ? 0.5f : 1.0f;
-            frame();
-            glFinish();
-            const auto blockStart = Steady::now();
-            for (int i = 0; i < 40; ++i)
+        auto measureScales = [&](double* fps) {
+            double seconds[2] = {0.0, 0.0};
+            int frames[2] = {0, 0};
+            for (int block = 0; block < 8; ++block) {
+                const int half = block % 2;
+                renderer.renderScale = half ? 0.5f : 1.0f;
                 frame();
-            glFinish();
-            seconds[half] += Since(blockStart);
-            frames[half] += 40;
-        }
-        renderer.renderScale = 1.0f;
-        scaleFps[0] = frames[0] / seconds[0];
-        scaleFps[1] = frames[1] / seconds[1];
+                glFinish();
+                const auto blockStart = Steady::now();
+                for (int i = 0; i < 40; ++i)
+                    frame();
+                glFinish();
+                seconds[half] += Since(blockStart);
+                frames[half] += 40;
+            }
+            renderer.renderScale = 1.0f;
+            fps[0] = frames[0] / seconds[0];
+            fps[1] = frames[1] / seconds[1];
+        };
+        measureScales(scaleFps);
 
         // Ten explosions at once over the middle of the field, for their whole 2 s, against the
         // same stretch of battle just before.
@@ -196,10 +206,23 @@ int main(int argc, char** argv) {
             renderer.Render(world);
             renderer.ReadPixels().SavePNG(shot);
         }
-        submitMs = submitSum / n;
-        stepMs = stepSum / n;
-        swapMs = swapSum / n;
         rss = RssMb();
+
+        // Again in a window of a phone's pixels, then back to the window the rest measures.
+        auto resize = [&](int width, int height) {
+            window->Resize(width, height);
+            for (int i = 0; i < 100 && window->drawableWidth() != width; ++i) {
+                SDL_PumpEvents();
+                SDL_Delay(10);
+            }
+            renderer.view.width = window->drawableWidth();
+            renderer.view.height = window->drawableHeight();
+            input.SetScreenSize(renderer.view.width, renderer.view.height);
+            return renderer.view.width == width && renderer.view.height == height;
+        };
+        if (resize(kPhoneWidth, kPhoneHeight))
+            measureScales(phoneScaleFps);
+        resize(1280, 720);
         for (EngineSystem* s : std::initializer_list<EngineSystem*>{&physics, &ui, &input})
             world.RemoveSystem(s);
     }
@@ -228,6 +251,9 @@ int main(int argc, char** argv) {
     std::printf("render.explosions10_extra_ms: %.2f (per frame)\n", explosionsExtraMs);
     std::printf("render.scale50_vs_full_fps_ratio: %.3f (%.1f fps at 50 %%, %.1f at 100 %%)\n",
                 scaleFps[0] > 0 ? scaleFps[1] / scaleFps[0] : 0.0, scaleFps[1], scaleFps[0]);
+    std::printf("render.scale50_vs_full_fps_ratio_phone: %.3f (%.1f fps at 50 %%, %.1f at 100 %%; %d x %d)\n",
+                phoneScaleFps[0] > 0 ? phoneScaleFps[1] / phoneScaleFps[0] : 0.0, phoneScaleFps[1],
+                phoneScaleFps[0], kPhoneWidth, kPhoneHeight);
     std::printf("app.battle_rss_mb: %.1f\n", rss);
     std::printf("app.first_frame_s: %.3f\n", firstFrame);
     return 0;

@@ -42,9 +42,13 @@ bool GlSceneTarget::Bind(glm::ivec2 size) {
 }
 
 void GlSceneTarget::Present(glm::ivec2 size) {
+    // A whole multiple (half scale) gives each scene pixel a block of window pixels of its own:
+    // copying it is sharper than filtering and, on a software rasteriser, about half the cost.
+    const bool whole = size % size_ == glm::ivec2(0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
+                      whole ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, size.x, size.y);
 }

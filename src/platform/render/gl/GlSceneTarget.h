@@ -17,7 +17,8 @@ public:
     // Binds the target at `size` pixels, making it anew when the size changed. False when the
     // driver refused it (the caller then draws straight into the window).
     bool Bind(glm::ivec2 size);
-    // Stretches the target over the window's `size` pixels and binds the window again.
+    // Stretches the target over the window's `size` pixels and binds the window again; a whole
+    // multiple of the target's size repeats its pixels, any other size filters them.
     void Present(glm::ivec2 size);
 
 private:

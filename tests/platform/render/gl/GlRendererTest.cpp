@@ -134,6 +134,17 @@ TEST_F(GlFixture, RenderScaleShrinksTheSceneTargetAndNotTheOverlay) {
     EXPECT_EQ(half.width(), w);
     EXPECT_TRUE(Near(PixelAt(half, renderer.view, {3, 0, 0}), {1, 0, 0, 1}));
     EXPECT_FALSE(Near(PixelAt(half, renderer.view, {-3, 0, 0}), {1, 0, 0, 1}));
+    // At exactly half each scene pixel covers a 2 x 2 block unblended, the square's edges and the
+    // sky's gradient alike.
+    int blended = 0;
+    for (int y = 0; y + 1 < h; y += 2) {
+        for (int x = 0; x + 1 < w; x += 2) {
+            const glm::vec4 p = half.GetPixel(x, y);
+            blended += p != half.GetPixel(x + 1, y) || p != half.GetPixel(x, y + 1) ||
+                       p != half.GetPixel(x + 1, y + 1);
+        }
+    }
+    EXPECT_EQ(blended, 0);
 
     // Below the range counts as its lower end.
     renderer.renderScale = 0.1f;
