@@ -6,6 +6,7 @@
 //   web.battle_fps_ratio  the battle's frame rate in chromium against the desktop build's, both
 //                         drawing with Mesa's llvmpipe at 1280 × 720 under their own Xvfb, each
 //                         pinned to two cores of its own, measured side by side in one run
+//   web.battle_fps_ratio_unpaced  the same with the first setup's browser flags (see kBrowserFlags)
 //   web.sim_ratio         battle-sim's frames per second under node against native, side by side
 //                         on a core each, same players, seed and game time
 // Usage: node bench/web/figures.js NATIVE_BIN_DIR WEB_BIN_DIR SITE_DIR
@@ -88,14 +89,26 @@ async function firstVisit() {
 }
 
 // Frames the game ran per second over `seconds` after `warmUp`, in the web page.
-async function webFps(display, cpus, seconds, warmUp) {
+// Chromium's flags for the battle's frame rate. The display compositor is paced as a browser
+// paces it: with --disable-frame-rate-limit it polls without pause and takes most of one of the
+// two cores the game has. llvmpipe bins each frame's triangles into 64 kB blocks that it frees
+// after drawing; the browser's allocator by default hands such freed blocks back to the kernel,
+// so every frame faults them in and zeroes them again (a fifth of the GPU process's main
+// thread). The larger ring of emptied spans keeps them, as mallopt does in the desktop build.
+const kBrowserFlags = {
+  paced: ['--disable-gpu-vsync', '--enable-features=PartitionAllocLargeEmptySlotSpanRing'],
+  // The first setup, still printed as web.battle_fps_ratio_unpaced.
+  unpaced: ['--disable-gpu-vsync', '--disable-frame-rate-limit'],
+};
+
+async function webFps(display, cpus, seconds, warmUp, flags) {
   const wrapper = path.join(os.tmpdir(), `tb-chromium-${process.pid}.sh`);
   fs.writeFileSync(wrapper, `#!/bin/sh\nexec taskset -c ${cpus} /usr/bin/chromium "$@"\n`, { mode: 0o755 });
   const server = await start({ root: site, port: 0 });
   const browser = await chromium.launch({
     executablePath: wrapper, headless: false,
     env: { ...process.env, DISPLAY: display, LP_NUM_THREADS: '2' },
-    args: ['--use-angle=gl', '--ignore-gpu-blocklist', '--no-sandbox', '--window-size=1280,720', '--disable-gpu-vsync', '--disable-frame-rate-limit'],
+    args: ['--use-angle=gl', '--ignore-gpu-blocklist', '--no-sandbox', '--window-size=1280,720', ...flags],
   });
   const page = await (await browser.newContext({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 })).newPage();
   await page.goto(`${server.url}?ratio=1&nosw&args=${encodeURIComponent('--scene 1 --join 1')}`);
@@ -126,12 +139,15 @@ async function nativeFps(display, cpus, seconds, warmUp) {
 }
 
 async function battleFps() {
-  const [a, b] = await Promise.all([xvfb(), xvfb()]);
-  const [web, native] = await Promise.all([webFps(a.display, pair(1), 10, 4), nativeFps(b.display, pair(0), 10, 4)]);
-  a.stop();
-  b.stop();
-  console.log(`battle at 1280x720 on llvmpipe: web ${web.toFixed(1)} fps, desktop ${native.toFixed(1)} fps`);
-  figure('web.battle_fps_ratio', web / native, 3);
+  for (const [setup, name] of [['paced', 'web.battle_fps_ratio'], ['unpaced', 'web.battle_fps_ratio_unpaced']]) {
+    const [a, b] = await Promise.all([xvfb(), xvfb()]);
+    const [web, native] = await Promise.all([
+      webFps(a.display, pair(1), 10, 4, kBrowserFlags[setup]), nativeFps(b.display, pair(0), 10, 4)]);
+    a.stop();
+    b.stop();
+    console.log(`battle at 1280x720 on llvmpipe (${setup}): web ${web.toFixed(1)} fps, desktop ${native.toFixed(1)} fps`);
+    figure(name, web / native, 3);
+  }
 }
 
 async function simRatio() {
