@@ -13,7 +13,7 @@ endif()
 include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/web/libcxx-shims)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 # Release flags as the dependencies were built: wasm SIMD and link-time optimisation across all.
-add_compile_options(-msimd128)
+add_compile_options(-msimd128 -mnontrapping-fptoint -msign-ext -mbulk-memory)
 # The link's level decides the code generated from all that bitcode.
 set(TB_WEB_LINK_OPT "-O3" CACHE STRING "Optimisation of the browser build's link-time code generation")
 if(CMAKE_BUILD_TYPE STREQUAL "Release")

@@ -111,7 +111,7 @@ async function webFps(display, cpus, seconds, warmUp, flags) {
     args: ['--use-angle=gl', '--ignore-gpu-blocklist', '--no-sandbox', '--window-size=1280,720', ...flags],
   });
   const page = await (await browser.newContext({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 })).newPage();
-  await page.goto(`${server.url}?ratio=1&nosw&args=${encodeURIComponent('--scene 1 --join 1')}`);
+  await page.goto(`${server.url}?ratio=1&nosw&probe&args=${encodeURIComponent('--scene 1 --join 1')}`);
   await page.waitForFunction(() => window.tbFirstFrame, null, { timeout: 60000 });
   const frames = () => page.evaluate(() => JSON.parse(Module.ccall('tb_probe', 'string', ['string'], ['state'])).frames);
   await sleep(warmUp * 1000);

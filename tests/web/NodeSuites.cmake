@@ -21,10 +21,7 @@ endforeach()
 # Test files that start processes of their own (a relaunched game, a store writer watched by
 # strace): node has no processes to start.
 set(needs_processes tests/platform/core/StoreTest.cpp tests/battle/RelaunchTest.cpp)
-# A test whose seed was picked for libstdc++'s random distributions: libc++'s differ, and with them
-# where the first crate drops (here off the tile).
-set(seeded_for_libstdcxx tests/vehicles/plane/AirdropLandingTest.cpp)
-foreach(file IN LISTS needs_processes seeded_for_libstdcxx)
+foreach(file IN LISTS needs_processes)
   get_filename_component(dir ${CMAKE_SOURCE_DIR}/${file} DIRECTORY)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)

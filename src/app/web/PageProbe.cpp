@@ -2,9 +2,9 @@
 
 #include <emscripten.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "Autopilot.h"
@@ -26,6 +26,16 @@ InputSystem pilotFingers;
 std::unique_ptr<Autopilot> pilot;
 std::string answer;
 long framesRun = 0;
+// Only a page opened with ?probe answers: the release page's players get no hook that drives
+// or changes their game.
+bool armed = false;
+
+// A number as JSON wants it (six significant digits, as the page reads them).
+std::string Num(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
 
 std::string Quoted(const std::string& text) {
     std::string out = "\"";
@@ -43,47 +53,45 @@ std::string RectOf(const std::string& name) {
     if (!r)
         return "null";
     const Rect s = r->ScreenRect();
-    std::ostringstream out;
-    out << "{\"x\":" << s.x << ",\"y\":" << s.y << ",\"w\":" << s.width << ",\"h\":" << s.height << "}";
-    return out.str();
+    return "{\"x\":" + Num(s.x) + ",\"y\":" + Num(s.y) + ",\"w\":" + Num(s.width) +
+           ",\"h\":" + Num(s.height) + "}";
 }
 
 std::string State() {
     World& world = app->world();
-    std::ostringstream out;
-    out << "{\"scene\":" << world.activeScene() << ",\"width\":" << app->window().drawableWidth()
-        << ",\"height\":" << app->window().drawableHeight() << ",\"time\":" << world.clock().time
-        << ",\"frames\":" << framesRun;
+    std::string out = "{\"scene\":" + std::to_string(world.activeScene()) +
+                      ",\"width\":" + std::to_string(app->window().drawableWidth()) +
+                      ",\"height\":" + std::to_string(app->window().drawableHeight()) +
+                      ",\"time\":" + Num(world.clock().time) + ",\"frames\":" + std::to_string(framesRun);
     if (const Player* me = world.FindObjectOfType<Player>()) {
         const glm::vec3 p = me->transform().position();
         int shells = 0;
         for (const Bomb* b : world.FindObjectsOfType<Bomb>())
             shells += b->source == me->GetNickname() ? 1 : 0;
-        out << ",\"player\":{\"x\":" << p.x << ",\"y\":" << p.y << ",\"z\":" << p.z
-            << ",\"yaw\":" << me->transform().eulerAngles().y << ",\"kind\":" << me->type
-            << ",\"shells\":" << shells << "}";
+        out += ",\"player\":{\"x\":" + Num(p.x) + ",\"y\":" + Num(p.y) + ",\"z\":" + Num(p.z) +
+               ",\"yaw\":" + Num(me->transform().eulerAngles().y) + ",\"kind\":" + std::to_string(me->type) +
+               ",\"shells\":" + std::to_string(shells) + "}";
     }
     // A full-screen advert takes every tap until its close control is tapped.
     if (app->ads().CurrentOverlay().kind != LocalAdNetwork::OverlayKind::None) {
         const Rect c = AdOverlayLayout(app->window().drawableWidth(), app->window().drawableHeight()).close();
-        out << ",\"advertClose\":{\"x\":" << c.x << ",\"y\":" << c.y << ",\"w\":" << c.width
-            << ",\"h\":" << c.height << "}";
+        out += ",\"advertClose\":{\"x\":" + Num(c.x) + ",\"y\":" + Num(c.y) + ",\"w\":" + Num(c.width) +
+               ",\"h\":" + Num(c.height) + "}";
     }
     if (const Terrain* t = world.FindObjectOfType<Terrain>(); t && t->terrainData) {
         const int n = t->terrainData->heightmapResolution();
         double sum = 0.0;
         for (int i = 0; i < n * n; ++i)
             sum += t->terrainData->heightData()[i];
-        out << ",\"ground\":" << sum;
+        out += ",\"ground\":" + Num(sum);
     }
     if (const GameOver* result = world.FindObjectOfType<GameOver>()) {
-        out << ",\"result\":" << Quoted(result->title ? result->title->text : "")
-            << ",\"score\":" << Quoted(result->score ? result->score->text : "");
+        out += ",\"result\":" + Quoted(result->title ? result->title->text : "") +
+               ",\"score\":" + Quoted(result->score ? result->score->text : "");
     }
     if (DataManager::instance)
-        out << ",\"best\":" << DataManager::instance->GetMaxScore();
-    out << "}";
-    return out.str();
+        out += ",\"best\":" + std::to_string(DataManager::instance->GetMaxScore());
+    return out + "}";
 }
 
 std::string PilotFingers(int kind) {
@@ -91,24 +99,22 @@ std::string PilotFingers(int kind) {
         pilot = std::make_unique<Autopilot>(app->world(), pilotFingers, kind);
     pilotFingers.SetScreenSize(app->window().drawableWidth(), app->window().drawableHeight());
     pilot->Drive();
-    std::ostringstream out;
-    out << "[";
-    bool first = true;
+    std::string out = "[";
     for (const PointerEvent& e : pilotFingers.TakeQueued()) {
         const char* type = e.type == PointerEvent::Type::Down ? "down"
                            : e.type == PointerEvent::Type::Up ? "up"
                                                               : "move";
-        out << (first ? "" : ",") << "{\"type\":\"" << type << "\",\"id\":" << e.fingerId
-            << ",\"x\":" << e.position.x << ",\"y\":" << e.position.y << "}";
-        first = false;
+        out += std::string(out.size() > 1 ? "," : "") + "{\"type\":\"" + type +
+               "\",\"id\":" + std::to_string(e.fingerId) + ",\"x\":" + Num(e.position.x) +
+               ",\"y\":" + Num(e.position.y) + "}";
     }
-    out << "]";
-    return out.str();
+    return out + "]";
 }
 }  // namespace
 
 void PageProbe::Attach(App* running) {
     app = running;
+    armed = emscripten_run_script_int("new URLSearchParams(location.search).has('probe')") != 0;
 }
 
 void PageProbe::FrameRun() {
@@ -117,11 +123,13 @@ void PageProbe::FrameRun() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tb_probe(const char* query) {
     answer = "null";
-    if (!app)
+    if (!app || !armed || !query)
         return answer.c_str();
-    std::istringstream in(query ? query : "");
-    std::string verb, arg;
-    in >> verb >> arg;
+    // "verb" or "verb argument"
+    const std::string text = query;
+    const std::size_t space = text.find(' ');
+    const std::string verb = text.substr(0, space);
+    const std::string arg = space == std::string::npos ? "" : text.substr(space + 1);
     if (verb == "rect") {
         answer = RectOf(arg);
     } else if (verb == "state") {

@@ -7,6 +7,7 @@ class App;
 // ground the craters took, the result and the stored high score; and the autopilot's finger
 // movements for the next frame, which the test then performs as real touches on the page.
 // Read-only except `best N` (stores a high score the way a finished battle does) and `speed N`.
+// It answers only in a page opened with ?probe: everywhere else every question gets null.
 class PageProbe {
 public:
     static void Attach(App* app);

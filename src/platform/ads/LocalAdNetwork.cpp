@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/core/Random.h"
+
 class LocalAdNetwork::InterstitialLoader : public InterstitialAutoLoader {
 public:
     explicit InterstitialLoader(LocalAdNetwork& net) : net_(net) {}
@@ -213,7 +215,7 @@ void LocalAdNetwork::SetScreenWidth(int width) {
 
 bool LocalAdNetwork::DrawFailure() {
     std::lock_guard<std::mutex> lock(mutex_);
-    return std::uniform_real_distribution<double>(0.0, 1.0)(random_) < settings_.failureRate;
+    return Random::Fraction(random_) < settings_.failureRate;
 }
 
 void LocalAdNetwork::ScheduleLoad(bool rewarded, const std::string& placementId, double delay) {

@@ -1,5 +1,9 @@
 #include "platform/core/Random.h"
 
+namespace {
+constexpr std::uint64_t kDraws = std::uint64_t{1} << 32;
+}  // namespace
+
 std::mt19937& Random::Engine() {
     static std::mt19937 engine{std::random_device{}()};
     return engine;
@@ -19,8 +23,21 @@ float Random::Range(float min, float max) {
 }
 
 int Random::Range(int min, int max) {
+    return Range(Engine(), min, max);
+}
+
+int Random::Range(std::mt19937& engine, int min, int max) {
     if (max <= min)
         return min;
-    std::uniform_int_distribution<long long> dist(min, static_cast<long long>(max) - 1);
-    return static_cast<int>(dist(Engine()));
+    const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
+    // Draws past the last whole multiple of the span are drawn again, so every value is as likely.
+    const std::uint64_t limit = kDraws - kDraws % span;
+    std::uint64_t draw = engine();
+    while (draw >= limit)
+        draw = engine();
+    return static_cast<int>(min + static_cast<std::int64_t>(draw % span));
+}
+
+double Random::Fraction(std::mt19937& engine) {
+    return static_cast<double>(engine()) / static_cast<double>(kDraws);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/core/Random.h"
 
 namespace {
@@ -37,6 +39,40 @@ TEST(RandomTest, SameSeedSameSequence) {
     Random::InitState(42);
     EXPECT_EQ(Random::value(), a);
     EXPECT_EQ(Random::Range(0, 1000), b);
+}
+
+// The draws every build must make from one seed, so the desktop and the browser build play the
+// same battle: the standard's engine, then this game's own rule for integers (a draw past the last
+// whole multiple of the span is drawn again) and for fractions. Worked out apart from the game's
+// code, from the engine's definition.
+TEST(RandomTest, EveryBuildDrawsTheSameFromOneSeed) {
+    struct Case {
+        std::uint32_t seed;
+        int min, max;
+        std::vector<int> draws;
+    };
+    const Case cases[] = {
+        {7, 0, 10, {5, 2, 1, 6, 3, 7}},
+        {7, 3, 10, {8, 9, 9, 4, 4, 7}},
+        {2024, -5, 5, {-3, -5, -1, -5, -2, -5}},
+        {99, INT32_MIN, INT32_MAX, {739930753, 955800611, -51202887, 1425706152, 1397991113, 1005291240}},
+        // The first draw of seed 4 lies past the last whole span and is drawn again.
+        {4, INT32_MIN, 1 << 30, {202860983, -1405762875, 922627671}},
+    };
+    for (const Case& c : cases) {
+        Random::InitState(c.seed);
+        std::vector<int> got;
+        for (std::size_t i = 0; i < c.draws.size(); ++i)
+            got.push_back(Random::Range(c.min, c.max));
+        EXPECT_EQ(got, c.draws) << "seed " << c.seed << ", [" << c.min << ", " << c.max << ")";
+    }
+
+    Random::InitState(42);
+    EXPECT_FLOAT_EQ(Random::Range(0.0f, 100.0f), 37.454011f);
+    EXPECT_FLOAT_EQ(Random::value(), 0.79654298f);
+    std::mt19937 own(42);
+    EXPECT_DOUBLE_EQ(Random::Fraction(own), 0.37454011430963874);
+    EXPECT_EQ(Random::Range(own, 0, 1000), 67);
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ namespace {
 
 TEST(AirdropLandingTest, CratesFallOntoTheHillsAndRestThere) {
     Log::SetEcho(false);
-    Random::InitState(11);
+    // A seed whose first crate drops over the tile (the plane's route crosses wider ground).
+    Random::InitState(4);
     World world;
     Physics physics(world);
     world.RegisterScene(0, [](World& w) {

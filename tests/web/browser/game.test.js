@@ -14,7 +14,7 @@ before(async () => {
   server = await serve();
   browser = await launch();
   context = await browser.newContext(PHONE);
-  game = await GamePage.open(context, server.url);
+  game = await GamePage.open(context, `${server.url}?probe`);
 });
 
 after(async () => {
@@ -131,4 +131,12 @@ test('turned to portrait the page asks for landscape; turned back the game fills
   assert.strictEqual(await turnShown(), false);
   const ratio = await game.page.evaluate(() => devicePixelRatio);
   assert.strictEqual(s.width, Math.round(844 * ratio), 'the drawable follows the new size');
+});
+
+test('the page opened without ?probe, as a player opens it, answers no probe question', async () => {
+  const player = await GamePage.open(context, server.url);
+  for (const query of ['state', 'rect Map2', 'speed 3', 'best 99', 'pilot 1'])
+    assert.strictEqual(await player.probe(query), null, query);
+  assert.deepStrictEqual(player.errors, []);
+  await player.page.close();
 });

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <vector>
 
 #include "platform/ads/LocalAdNetwork.h"
@@ -44,11 +43,14 @@ int WorldRaster(const glm::mat4& transform, const Rect& r, int lines, const Rend
 // A world canvas's sprite borders: units per sprite pixel.
 constexpr float kWorldUnit = 0.01f;
 
+// The text's lines; a line break at the very end starts no line of its own.
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
     return lines;
 }
 
