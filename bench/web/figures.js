@@ -8,7 +8,8 @@
 //                         pinned to two cores of its own, measured side by side in one run
 //   web.battle_fps_ratio_unpaced  the same with the first setup's browser flags (see kBrowserFlags)
 //   web.sim_ratio         battle-sim's frames per second under node against native, side by side
-//                         on a core each, same players, seed and game time
+//                         on a core each, the same battle (same players and seed)
+//   web.sim_ratio_spare_core  the same with a second core for node's wasm compiler threads
 // Usage: node bench/web/figures.js NATIVE_BIN_DIR WEB_BIN_DIR SITE_DIR
 'use strict';
 const { spawn } = require('child_process');
@@ -150,22 +151,30 @@ async function battleFps() {
   }
 }
 
+// Node's wasm compiler tiers hot functions up on threads beside the main one, as a browser does
+// on a phone's other cores: web.sim_ratio gives node one core for both (the compiling slows the
+// battle), web.sim_ratio_spare_core gives it a second core for the compiler. The native run gets
+// one core each time; both play the same battle from one seed, which each round checks.
 async function simRatio() {
   const args = ['--players', '10', '--seed', '7', '--time-limit', '300'];
-  const rate = async (cmd, cmdArgs, cpu) => {
-    let fps = 0;
-    await runToLines('taskset', ['-c', cpu, cmd, ...cmdArgs], { ALSOFT_DRIVERS: 'null' }, (line) => {
-      const m = /frames per wall-clock second: ([\d.]+)/.exec(line);
-      if (m) fps = Number(m[1]);
-    });
-    return fps;
+  const run = async (cmd, cmdArgs, cpus) => {
+    const lines = [];
+    await runToLines('taskset', ['-c', cpus, cmd, ...cmdArgs], { ALSOFT_DRIVERS: 'null' }, (line) => lines.push(line));
+    const m = /frames per wall-clock second: ([\d.]+)/.exec(lines.join('\n'));
+    return { fps: m ? Number(m[1]) : 0, battle: lines.filter((l) => !l.startsWith('frames per')).join('\n') };
   };
-  const [native, web] = await Promise.all([
-    rate(path.join(nativeBin, 'battle-sim'), args, pair(0).split(',')[0]),
-    rate(process.execPath, ['--no-experimental-fetch', path.join(webBin, 'battle-sim.js'), ...args], pair(1).split(',')[0]),
-  ]);
-  console.log(`battle-sim: node ${web} frames/s, native ${native} frames/s`);
-  figure('web.sim_ratio', web / native, 3);
+  const round = async (name, webCpus) => {
+    const [native, web] = await Promise.all([
+      run(path.join(nativeBin, 'battle-sim'), args, pair(0).split(',')[0]),
+      run(process.execPath, ['--no-experimental-fetch', path.join(webBin, 'battle-sim.js'), ...args], webCpus),
+    ]);
+    const same = native.battle === web.battle && native.battle !== '';
+    console.log(`battle-sim: node on core(s) ${webCpus} ${web.fps} frames/s, native ${native.fps} frames/s, ` +
+      `${same ? 'the same battle' : 'DIFFERENT battles'}`);
+    figure(name, web.fps / native.fps, 3);
+  };
+  await round('web.sim_ratio', pair(1).split(',')[0]);
+  await round('web.sim_ratio_spare_core', pair(1));
 }
 
 // TB_WEB_FIGURES=sizes,first,sim,battle picks some of them.
