@@ -194,7 +194,7 @@ void BuildHomeConfirm(World& world, Transform& canvas, BattleHud& hud) {
     UI::AddImage(shade, "", kShade);
     RectTransform* box =
         UI::Element(world, "box", shade->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 360});
-    UI::AddImage(box, "ui_card", UI::kPanel, false);
+    UI::AddImage(box, "ui_card", UI::kSolidPanel, false);
     UI::AddText(UI::Element(world, "question", box->transform(), {0.5f, 1}, {0.5f, 1}, {0, -30}, {700, 100}),
                 "离开战斗？", 60, Text::Alignment::MiddleCenter, kWhite);
     hud.leave = UI::AddLabelledButton(

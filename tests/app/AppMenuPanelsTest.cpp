@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/UISystem.h"
@@ -15,6 +16,18 @@ namespace {
 // same whether the menu's title, buttons and landscape are there or not.
 class AppMenuPanelsTest : public AppFixture {
 protected:
+    // Pixels inside `r` that differ between the two frames.
+    static int Changed(const Texture2D& a, const Texture2D& b, const Rect& r) {
+        int changed = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.max().y); ++y) {
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.max().x); ++x) {
+                const glm::vec4 d = glm::abs(a.GetPixel(x, y) - b.GetPixel(x, y));
+                changed += std::max({d.r, d.g, d.b}) > 2.5f / 255.0f ? 1 : 0;
+            }
+        }
+        return changed;
+    }
+
     static constexpr const char* kPanels[] = {"InfoPanel", "UserPanel", "MapPanel", "WaitPanel",
                                               "SettingsPanel"};
 
@@ -74,14 +87,8 @@ TEST_F(AppMenuPanelsTest, PanelsHideTheMenuBehindThem) {
         // Inside the body, clear of its rounded corners and its rim.
         Rect body = panel->Find("Body")->gameObject().GetComponent<RectTransform>()->ScreenRect();
         body = {body.x + 30, body.y + 30, body.width - 60, body.height - 60};
-        int changed = 0, total = 0;
-        for (int y = static_cast<int>(body.y); y < static_cast<int>(body.max().y); ++y) {
-            for (int x = static_cast<int>(body.x); x < static_cast<int>(body.max().x); ++x) {
-                const glm::vec4 d = glm::abs(over.GetPixel(x, y) - alone.GetPixel(x, y));
-                changed += std::max({d.r, d.g, d.b}) > 2.5f / 255.0f ? 1 : 0;
-                ++total;
-            }
-        }
+        const int changed = Changed(over, alone, body);
+        const int total = static_cast<int>(body.width) * static_cast<int>(body.height);
         ASSERT_GT(total, 10000) << name;
         EXPECT_EQ(changed, 0) << name << ": " << changed << " of " << total << " pixels show the menu behind";
     }
@@ -111,6 +118,28 @@ TEST_F(AppMenuPanelsTest, AnOpenPanelLeavesNoMenuControlWithinReach) {
         panel->gameObject().SetActive(false);
         Frames(1);
     }
+}
+
+// The battle's leave question hides the battle behind it as well: its box looks the same with
+// the view behind it zoomed in and out.
+TEST_F(AppMenuPanelsTest, TheLeaveQuestionHidesTheBattleBehindIt) {
+    Start(AppOptions{});
+    EnterBattle(0, "choose_tank");
+    Frames(30);
+    Tap("home");
+    SceneObject* box = app.world().Find("box");
+    ASSERT_NE(box, nullptr);
+    app.capture = true;
+    Frames(2);
+    const Texture2D before = app.lastFrame();
+    Camera::main()->fieldOfView = 15.0f;  // the view behind zooms in
+    Frames(2);
+    const Texture2D after = app.lastFrame();
+    const Rect screen{0, 0, static_cast<float>(after.width()), static_cast<float>(after.height())};
+    ASSERT_GT(Changed(before, after, screen), 10000) << "the view behind did not change";
+    Rect r = box->GetComponent<RectTransform>()->ScreenRect();
+    r = {r.x + 30, r.y + 30, r.width - 60, r.height - 60};
+    EXPECT_EQ(Changed(before, after, r), 0) << "the battle shows through the leave question";
 }
 
 }  // namespace
