@@ -86,6 +86,9 @@ unpack() {
 
 # Where a package's own configuration goes in its source tree.
 declare -A own_target=([freetype]=include/freetype/config)
+# FreeType options the game's one plain TrueType face does without: compressed (WOFF) fonts and
+# font variations. Turned off in the unpacked ftoption.h, which FreeType's configure reads.
+freetype_off=(FT_CONFIG_OPTION_USE_ZLIB TT_CONFIG_OPTION_GX_VAR_SUPPORT)
 
 # Builds one source package with emcmake into the prefix unless its stamp matches.
 build_dep() {
@@ -101,6 +104,12 @@ build_dep() {
   if [ -d "$own" ]; then
     cp "$own"/* "$dir/${own_target[$pkg]}/"
     want+=" $(cat "$own"/* | md5sum | cut -c1-12)"
+  fi
+  if [ "$pkg" = freetype ]; then
+    for option in "${freetype_off[@]}"; do
+      sed -i -E "s|^#define ${option}\$|/* #define ${option} */|" "$dir/include/freetype/config/ftoption.h"
+    done
+    want+=" off: ${freetype_off[*]}"
   fi
   [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ] && return
   echo "== building $pkg for the web"
