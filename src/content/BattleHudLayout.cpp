@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "content/SettingsLayout.h"
+
 namespace BattleHudLayout {
 namespace {
 
@@ -77,7 +79,7 @@ LayoutTable Build(glm::vec2 canvas, Rect covered) {
 
     // Panels and the death notice below the banner, their headings in sight.
     table.push_back({"pause_panel", layout.Centred({700, 640})});
-    table.push_back({"settings_panel", layout.Centred({1720, 760})});
+    SettingsLayout::Place(layout, table);
     table.push_back({"home_confirm", layout.Centred({760, 360})});
     table.push_back(
         {"death_notice", layout.Clear({canvas.x * 0.5f - 410.0f, canvas.y - 230.0f - 250.0f, 820, 250})});

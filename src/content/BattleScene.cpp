@@ -154,14 +154,13 @@ void BuildOptionsHud(World& world, const BattleHud& hud) {
     Transform& canvas = *hud.home->transform().parent();
     BuildFeedbackHud(world, canvas);
     PauseMenu* pause = BuildPauseHud(world, canvas, hud.home, hud.homeConfirm, nullptr);
-    pause->settings = BuildSettingsPanel(world, canvas);
     auto* layout = canvas.gameObject().GetComponent<ResponsiveLayout>();
+    pause->settings = BuildSettingsPanel(world, canvas, layout->elements);
     layout->elements["pause"] = world.Find("pause")->GetComponent<RectTransform>();
     const auto body = [](SceneObject* shade) {
         return shade->transform().GetChild(0)->gameObject().GetComponent<RectTransform>();
     };
     layout->elements["pause_panel"] = body(pause->panel.Get());
-    layout->elements["settings_panel"] = body(pause->settings->panel.Get());
     layout->elements["home_confirm"] = body(hud.homeConfirm);
     layout->elements["death_notice"] = hud.deathNotice->GetComponent<RectTransform>();
     canvas.gameObject().AddComponent<HandedLayout>()->Follow(layout);

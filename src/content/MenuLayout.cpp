@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "content/SettingsLayout.h"
+
 namespace MenuLayout {
 namespace {
 
@@ -103,7 +105,7 @@ LayoutTable Build(glm::vec2 canvas, Rect covered) {
     table.push_back({"InfoPanel", layout.Centred({1300, 720})});
     table.push_back({"UserPanel", layout.Centred({1000, 520})});
     table.push_back({"WaitPanel", layout.Centred({1100, 520})});
-    table.push_back({"SettingsPanel", layout.Centred({1720, 760})});
+    SettingsLayout::Place(layout, table);
     return table;
 }
 

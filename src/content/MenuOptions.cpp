@@ -24,9 +24,7 @@ void BuildMenuOptions(World& world, Transform& canvas, std::map<std::string, Ref
         UI::Element(world, "Settings", canvas, {1, 1}, {1, 1}, {-40.0f - 190.0f * 4, -170}, {170, 110});
     Button* open = UI::AddLabelledButton(world, r, "设置", 44, UI::kSteel);
     slots["Settings"] = r;
-    SettingsPanel* panel = BuildSettingsPanel(world, canvas);
-    slots["SettingsPanel"] =
-        panel->panel->transform().GetChild(0)->gameObject().GetComponent<RectTransform>();
+    SettingsPanel* panel = BuildSettingsPanel(world, canvas, slots);
     open->onClick.AddListener(panel, [panel] {
         if (AudioManager::instance)
             AudioManager::instance->Play("click1");

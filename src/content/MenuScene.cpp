@@ -68,9 +68,8 @@ RectTransform* Panel(World& world, Transform& canvas, const std::string& name, c
         UI::Element(world, "Body", shade->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
     slots[name] = body;
     UI::AddImage(body, "ui_card", UI::kSolidPanel);
-    UI::AddText(
-        UI::Element(world, "Heading", body->transform(), {0.5f, 1}, {0.5f, 1}, {0, -30}, {size.x - 80, 80}),
-        heading, 56, Align::MiddleCenter, kGold);
+    UI::AddText(UI::Strip(world, "Heading", body->transform(), 1, -30, 40, 80), heading, 56,
+                Align::MiddleCenter, kGold);
     shade->gameObject().SetActive(false);
     return body;
 }
@@ -120,13 +119,12 @@ void BuildPanels(World& world, Transform& canvas, Begin* begin, Slots& slots) {
     BuildMapPanel(world, canvas, begin, slots);
 
     RectTransform* info = Panel(world, canvas, "InfoPanel", "游戏说明", {1300, 720}, slots);
-    UI::AddText(
-        UI::Element(world, "Rules", info->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -50}, {1140, 520}),
-        "触屏：左下摇杆移动，右半屏拖动转向与瞄准\n右下按钮开火（按住连发），火炮用滑条调节力度\n"
-        "键盘：WASD 或方向键移动，IJKL 瞄准\n空格开火，Esc 或 P 暂停\n"
-        "手柄：左摇杆移动，右摇杆瞄准\n右扳机开火，Start 暂停\n"
-        "击毁敌人 +10 分，误伤队友 -10 分\n先达到击杀数的队伍获胜",
-        36, Align::MiddleCenter, UI::kWhite);
+    UI::AddText(UI::Strip(world, "Rules", info->transform(), 0.5f, -50, 80, 520),
+                "触屏：左下摇杆移动，右半屏拖动转向与瞄准\n右下按钮开火（按住连发），火炮用滑条调节力度\n"
+                "键盘：WASD 或方向键移动，IJKL 瞄准\n空格开火，Esc 或 P 暂停\n"
+                "手柄：左摇杆移动，右摇杆瞄准\n右扳机开火，Start 暂停\n"
+                "击毁敌人 +10 分，误伤队友 -10 分\n先达到击杀数的队伍获胜",
+                36, Align::MiddleCenter, UI::kWhite);
     CloseButton(world, begin, info);
     begin->info_panel = &info->transform().parent()->gameObject();
 
@@ -138,9 +136,8 @@ void BuildPanels(World& world, Transform& canvas, Begin* begin, Slots& slots) {
     begin->user_panel = &user->transform().parent()->gameObject();
 
     RectTransform* wait = Panel(world, canvas, "WaitPanel", "多人对战", {1100, 520}, slots);
-    begin->wait_info = UI::AddText(
-        UI::Element(world, "WaitInfo", wait->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {1000, 120}),
-        "", 56, Align::MiddleCenter, UI::kWhite);
+    begin->wait_info = UI::AddText(UI::Strip(world, "WaitInfo", wait->transform(), 0.5f, 10, 50, 120), "", 56,
+                                   Align::MiddleCenter, UI::kWhite);
     RectTransform* cancel =
         UI::Element(world, "Cancel", wait->transform(), {0.5f, 0}, {0.5f, 0}, {0, 40}, {360, 120});
     UI::AddLabelledButton(world, cancel, "取消", 48, kGreyButton)->onClick.AddListener(begin, [begin] {

@@ -19,18 +19,13 @@ namespace {
 
 using UI = UiBuilder;
 using Align = Text::Alignment;
+using Slots = std::map<std::string, Ref<RectTransform>>;
 
-constexpr float kRowHeight = 120.0f;
-constexpr float kColumnWidth = 780.0f;
-const glm::vec2 kBody{1720, 760};
-
-// A row of the panel: its label on the left; the control goes to its right half. Rows keep
-// their share of the body's height, so a body shortened to fit a short screen still holds them.
-RectTransform* Row(World& world, Transform& body, int column, int row, const std::string& label) {
-    const float centre = 1.0f - (200.0f + row * kRowHeight) / kBody.y;
-    RectTransform* r =
-        UI::Element(world, label, body, {0, centre}, {0, 0.5f}, {60.0f + column * (kColumnWidth + 40.0f), 0},
-                    {kColumnWidth, kRowHeight - 20.0f});
+// A row of the panel: its label on the left; the control goes to its right half. The screen's
+// layout table places it (SettingsLayout).
+RectTransform* Row(World& world, Transform& body, int index, const std::string& label, Slots& slots) {
+    RectTransform* r = UI::Element(world, label, body, {0, 1}, {0, 1}, {0, 0}, {780, 100});
+    slots["SettingsPanel.row" + std::to_string(index)] = r;
     UI::AddText(UI::Element(world, "Label", r->transform(), {0, 0.5f}, {0, 0.5f}, {0, 0}, {330, 90}), label,
                 38, Align::MiddleLeft, UI::kWhite);
     return r;
@@ -71,28 +66,31 @@ Toggle* AddToggle(World& world, RectTransform* row) {
 
 }  // namespace
 
-SettingsPanel* BuildSettingsPanel(World& world, Transform& canvas) {
+SettingsPanel* BuildSettingsPanel(World& world, Transform& canvas, Slots& slots) {
     RectTransform* shade = UI::Stretched(world, "SettingsPanel", canvas);
     UI::AddImage(shade, "", UI::kShade);
     RectTransform* body =
-        UI::Element(world, "Body", shade->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -50}, kBody);
+        UI::Element(world, "Body", shade->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1720, 760});
+    slots["SettingsPanel"] = body;
     // Opaque: the menu's controls must not show through the option rows.
     UI::AddImage(body, "rounded", UI::kSolidPanel);
-    UI::AddText(UI::Element(world, "Heading", body->transform(), {0.5f, 1}, {0.5f, 1}, {0, -20}, {1000, 90}),
-                "设置", 56, Align::MiddleCenter, UI::kGold);
+    UI::AddText(UI::Strip(world, "Heading", body->transform(), 1, -20, 140, 90), "设置", 56,
+                Align::MiddleCenter, UI::kGold);
     auto* panel = shade->gameObject().AddComponent<SettingsPanel>();
     panel->panel = &shade->gameObject();
     Transform& b = body->transform();
 
-    panel->sensitivity = AddSlider(world, Row(world, b, 0, 0, "瞄准灵敏度"), 0.25f, 4.0f, panel->values[0]);
-    panel->invertAim = AddToggle(world, Row(world, b, 0, 1, "反转垂直瞄准"));
-    panel->deadZone = AddSlider(world, Row(world, b, 0, 2, "摇杆死区"), 0.0f, 0.3f, panel->values[1]);
-    panel->leftHanded = AddToggle(world, Row(world, b, 0, 3, "左手模式"));
-    panel->showFrameRate = AddToggle(world, Row(world, b, 0, 4, "显示帧率"));
-    panel->musicVolume = AddSlider(world, Row(world, b, 1, 0, "音乐音量"), 0.0f, 1.0f, panel->values[2]);
-    panel->effectsVolume = AddSlider(world, Row(world, b, 1, 1, "音效音量"), 0.0f, 1.0f, panel->values[3]);
-    panel->renderScale = AddSlider(world, Row(world, b, 1, 2, "渲染比例"), 0.5f, 1.0f, panel->values[4]);
-    RectTransform* caps = Row(world, b, 1, 3, "帧率上限");
+    panel->sensitivity =
+        AddSlider(world, Row(world, b, 0, "瞄准灵敏度", slots), 0.25f, 4.0f, panel->values[0]);
+    panel->invertAim = AddToggle(world, Row(world, b, 1, "反转垂直瞄准", slots));
+    panel->deadZone = AddSlider(world, Row(world, b, 2, "摇杆死区", slots), 0.0f, 0.3f, panel->values[1]);
+    panel->leftHanded = AddToggle(world, Row(world, b, 3, "左手模式", slots));
+    panel->showFrameRate = AddToggle(world, Row(world, b, 4, "显示帧率", slots));
+    panel->musicVolume = AddSlider(world, Row(world, b, 5, "音乐音量", slots), 0.0f, 1.0f, panel->values[2]);
+    panel->effectsVolume =
+        AddSlider(world, Row(world, b, 6, "音效音量", slots), 0.0f, 1.0f, panel->values[3]);
+    panel->renderScale = AddSlider(world, Row(world, b, 7, "渲染比例", slots), 0.5f, 1.0f, panel->values[4]);
+    RectTransform* caps = Row(world, b, 8, "帧率上限", slots);
     for (std::size_t i = 0; i < panel->frameCaps.size(); ++i) {
         RectTransform* r = UI::Element(world, "Cap" + std::to_string(i), caps->transform(), {0, 0.5f},
                                        {0, 0.5f}, {340.0f + 150.0f * static_cast<float>(i), 0}, {135, 90});
@@ -102,7 +100,7 @@ SettingsPanel* BuildSettingsPanel(World& world, Transform& canvas) {
     }
 
     // The robots of the next battle, and of every rebirth from now on.
-    RectTransform* levels = Row(world, b, 1, 4, "机器人难度");
+    RectTransform* levels = Row(world, b, 9, "机器人难度", slots);
     auto* difficulty = levels->gameObject().AddComponent<DifficultyChoice>();
     const char* names[] = {"简单", "普通", "困难"};
     for (int level = 0; level < 3; ++level) {

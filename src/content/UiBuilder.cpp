@@ -26,6 +26,16 @@ RectTransform* UiBuilder::Element(World& world, const std::string& name, Transfo
     return r;
 }
 
+RectTransform* UiBuilder::Strip(World& world, const std::string& name, Transform& parent, float anchorY,
+                                float y, float inset, float height) {
+    RectTransform* r = RectTransform::Create(world, name, &parent);
+    r->SetAnchors({0, anchorY}, {1, anchorY});
+    r->pivot = {0.5f, anchorY};
+    r->anchoredPosition = {0, y};
+    r->sizeDelta = {-2.0f * inset, height};
+    return r;
+}
+
 RectTransform* UiBuilder::Stretched(World& world, const std::string& name, Transform& parent) {
     RectTransform* r = RectTransform::Create(world, name, &parent);
     r->SetAnchors({0, 0}, {1, 1});

@@ -33,6 +33,11 @@ public:
                                   glm::vec2 pivot, glm::vec2 position, glm::vec2 size);
     // Fills its parent's rectangle.
     static RectTransform* Stretched(World& world, const std::string& name, Transform& parent);
+    // As wide as `parent` less `inset` at each side and `height` tall, at `y` from the parent's
+    // row `anchorY` (0 bottom, 1 top), which is also its own pivot's row: it narrows with a
+    // parent laid out narrower than built.
+    static RectTransform* Strip(World& world, const std::string& name, Transform& parent, float anchorY,
+                                float y, float inset, float height);
     static Image* AddImage(RectTransform* r, const std::string& sprite, glm::vec4 color,
                            bool raycastTarget = true);
     static Text* AddText(RectTransform* r, const std::string& text, int fontSize, Text::Alignment alignment,

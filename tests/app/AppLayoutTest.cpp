@@ -146,7 +146,8 @@ TEST_F(AppLayoutTest, PanelsOpenBelowTheBannerWithTheirContentInside) {
                                       [](World& w) { BattleScene::Build(w, {.terrainSeed = 2}); });
             app.world().LoadSceneNow(GameScenes::Battle);
         }
-        for (glm::ivec2 size : {glm::ivec2(844, 390), glm::ivec2(640, 360), glm::ivec2(1280, 720)}) {
+        for (glm::ivec2 size :
+             {glm::ivec2(844, 390), glm::ivec2(640, 360), glm::ivec2(1280, 720), glm::ivec2(390, 844)}) {
             app.window().Resize(size.x, size.y);
             Frames(3);
             const Rect banner = Banner();

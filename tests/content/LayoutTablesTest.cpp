@@ -70,7 +70,7 @@ bool IsChoice(const std::string& name) {
     return name.rfind("choose_", 0) == 0;
 }
 bool IsOverlay(const std::string& name) {
-    return name == "pause_panel" || name == "settings_panel" || name == "home_confirm" ||
+    return name == "pause_panel" || name.rfind("SettingsPanel", 0) == 0 || name == "home_confirm" ||
            name == "death_notice";
 }
 
