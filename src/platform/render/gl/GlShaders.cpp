@@ -102,4 +102,24 @@ void main() {
 }
 )";
 
+// A texture over the whole viewport as one rectangle: a software rasteriser fills it faster than
+// it carries out a scaled framebuffer blit.
+const char* const kStretchVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vUv = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kStretchFragment = R"(#version 330 core
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uScene, vUv);
+}
+)";
+
 }  // namespace GlShaders

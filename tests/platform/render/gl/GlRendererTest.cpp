@@ -113,7 +113,8 @@ TEST_F(GlFixture, ACraterRedrawsTheTerrainAndSendsOnlyTheWrittenRectangle) {
 }
 
 TEST_F(GlFixture, RenderScaleShrinksTheSceneTargetAndNotTheOverlay) {
-    Square({3, 0, 0}, {1, 0, 0, 1});
+    // Off the middle both ways, so a picture stretched mirrored or upside down misses it.
+    Square({3, 2, 0}, {1, 0, 0, 1});
     glm::ivec4 worldViewport{0}, overlayViewport{0};
     renderer.AddWorldPass(
         [&](const RenderView&, RenderStats&) { glGetIntegerv(GL_VIEWPORT, &worldViewport.x); });
@@ -125,17 +126,26 @@ TEST_F(GlFixture, RenderScaleShrinksTheSceneTargetAndNotTheOverlay) {
     EXPECT_EQ(renderer.sceneSize(), glm::ivec2(w, h));
     EXPECT_EQ(worldViewport, glm::ivec4(0, 0, w, h));
 
-    renderer.renderScale = 0.5f;
-    const Texture2D half = Frame();
-    EXPECT_EQ(renderer.sceneSize(), glm::ivec2(w / 2, h / 2));
-    EXPECT_EQ(worldViewport, glm::ivec4(0, 0, w / 2, h / 2));
-    EXPECT_EQ(overlayViewport, glm::ivec4(0, 0, w, h));
-    // The smaller picture is stretched over the whole window: the square stays where it was.
-    EXPECT_EQ(half.width(), w);
-    EXPECT_TRUE(Near(PixelAt(half, renderer.view, {3, 0, 0}), {1, 0, 0, 1}));
-    EXPECT_FALSE(Near(PixelAt(half, renderer.view, {-3, 0, 0}), {1, 0, 0, 1}));
+    // The smaller picture is stretched over the whole window: the square stays where it was,
+    // repeated pixels at half, filtered ones at three quarters.
+    for (const float scale : {0.5f, 0.75f}) {
+        SCOPED_TRACE(scale);
+        renderer.renderScale = scale;
+        const Texture2D image = Frame();
+        const glm::ivec2 scene(glm::round(glm::vec2(w, h) * scale));
+        EXPECT_EQ(renderer.sceneSize(), scene);
+        EXPECT_EQ(worldViewport, glm::ivec4(0, 0, scene));
+        EXPECT_EQ(overlayViewport, glm::ivec4(0, 0, w, h));
+        EXPECT_EQ(image.width(), w);
+        EXPECT_TRUE(Near(PixelAt(image, renderer.view, {3, 2, 0}), {1, 0, 0, 1}));
+        EXPECT_FALSE(Near(PixelAt(image, renderer.view, {-3, 2, 0}), {1, 0, 0, 1}));
+        EXPECT_FALSE(Near(PixelAt(image, renderer.view, {3, -2, 0}), {1, 0, 0, 1}));
+    }
+
     // At exactly half each scene pixel covers a 2 x 2 block unblended, the square's edges and the
     // sky's gradient alike.
+    renderer.renderScale = 0.5f;
+    const Texture2D half = Frame();
     int blended = 0;
     for (int y = 0; y + 1 < h; y += 2) {
         for (int x = 0; x + 1 < w; x += 2) {
