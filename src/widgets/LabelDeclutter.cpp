@@ -5,6 +5,7 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
@@ -31,6 +32,9 @@ Rect LabelDeclutter::ScreenBox(const Camera& camera, const Transform& label, flo
 }
 
 void LabelDeclutter::Update() {
+    if (Time::time() < next_)
+        return;
+    next_ = Time::time() + kInterval;
     const Camera* camera = Camera::main();
     if (!camera)
         return;

@@ -18,6 +18,7 @@
 #include "vehicles/Explosion.h"
 #include "vehicles/Player.h"
 #include "vehicles/Robot.h"
+#include "widgets/LabelDeclutter.h"
 
 namespace {
 
@@ -166,7 +167,7 @@ TEST_F(BattleScreenTest, LabelsThatMeetOnTheScreenShowTheNearerOnly) {
         place(robots[0], 30.0f, c.nearAside);
         place(robots[1], 31.5f, c.farAside);
         place(robots[2], -20.0f, 0.0f);
-        Frames(2);
+        Frames(static_cast<int>(120 * LabelDeclutter::kInterval) + 2);
         EXPECT_TRUE(shown(robots[0])) << c.farAside;
         EXPECT_EQ(shown(robots[1]), c.farShown) << c.farAside;
         EXPECT_TRUE(shown(robots[2])) << c.farAside;
