@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "app/SceneShare.h"
 #include "app/ScreenSignature.h"
 #include "battle/Settings.h"
 #include "content/GameScenes.h"
@@ -217,7 +218,7 @@ bool App::RunFrame() {
     const bool covered = ads_.CurrentOverlay().kind != LocalAdNetwork::OverlayKind::None;
     // A screen without a 3D view (the menu, the result) is drawn again only when it changed.
     still_ = Camera::main() == nullptr;
-    renderer_.renderScale = Settings::RenderScale();
+    renderer_.renderScale = Settings::RenderScale() * SceneShare::Current();
     if (covered) {
         if (!still_)
             renderer_.Render(*world_);

@@ -5,9 +5,12 @@
   const params = new URLSearchParams(location.search);
   const debug = params.has('debug');
 
-  // Pixel ratio: the canvas is the CSS size times this. High ratios are capped at what the device
-  // fills at the frame rate the game aims for: it starts at 2 at most and steps down while frames
-  // come too slowly. SDL reads window.devicePixelRatio on every resize, so the cap is applied there.
+  // Pixel ratios. The canvas is the CSS size times the screen's own ratio, so the interface is
+  // drawn on every pixel the screen has. The 3D scene is what costs fill rate: it is drawn at
+  // `fill` pixels per CSS pixel (2 at most, stepped down by 0.5 to 1 while frames come too
+  // slowly; ?ratio=N fixes it) and stretched over the canvas. The renderer draws the scene at no
+  // less than half the canvas's width, so the canvas itself comes down only below that. SDL reads
+  // window.devicePixelRatio on every resize and the game asks Module.sceneShare() every frame.
   const ratioOf = (function () {
     const own = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio');
     const inherited = Object.getOwnPropertyDescriptor(Window.prototype, 'devicePixelRatio');
@@ -15,11 +18,9 @@
     return d && d.get ? () => d.get.call(window) : () => 1;
   })();
   const fixed = params.has('ratio') ? Math.max(0.5, parseFloat(params.get('ratio')) || 1) : 0;
-  let cap = fixed || 2;
-  Object.defineProperty(window, 'devicePixelRatio', {
-    configurable: true,
-    get: () => Math.min(ratioOf(), cap),
-  });
+  let fill = fixed || 2;
+  const canvasRatio = () => Math.min(ratioOf(), 2 * fill);
+  Object.defineProperty(window, 'devicePixelRatio', { configurable: true, get: canvasRatio });
   function applyRatio() { window.dispatchEvent(new Event('resize')); }
 
   const TARGET_FPS = 30;
@@ -29,8 +30,8 @@
     frames++;
     if (now - windowStart >= 2000) {
       const fps = frames * 1000 / (now - windowStart);
-      if (!fixed && fps < TARGET_FPS * 0.9 && cap > 1 && !document.hidden) {
-        cap = Math.max(1, cap - 0.5);
+      if (!fixed && fps < TARGET_FPS * 0.9 && fill > 1 && !document.hidden) {
+        fill = Math.max(1, fill - 0.5);
         applyRatio();
       }
       frames = 0; windowStart = now;
@@ -42,6 +43,7 @@
   const canvas = document.getElementById('canvas');
   window.Module = {
     canvas: canvas,
+    sceneShare: () => Math.min(1, fill / canvasRatio()),
     // ?args=--scene%201 passes the game's command-line flags (figures start straight in a battle).
     arguments: params.has('args') ? params.get('args').split(' ').filter(Boolean) : [],
     // The release page keeps the console quiet; ?debug shows the game's log.

@@ -62,6 +62,7 @@ std::string State() {
     std::string out = "{\"scene\":" + std::to_string(world.activeScene()) +
                       ",\"width\":" + std::to_string(app->window().drawableWidth()) +
                       ",\"height\":" + std::to_string(app->window().drawableHeight()) +
+                      ",\"sceneWidth\":" + std::to_string(app->renderer().sceneSize().x) +
                       ",\"time\":" + Num(world.clock().time) + ",\"frames\":" + std::to_string(framesRun);
     if (const Player* me = world.FindObjectOfType<Player>()) {
         const glm::vec3 p = me->transform().position();

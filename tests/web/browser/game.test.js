@@ -33,8 +33,10 @@ test('the menu is drawn at the phone\'s size, fills the screen and the page does
   }));
   assert.deepStrictEqual(page.css, [844, 390]);
   assert.deepStrictEqual(page.scroll, [844, 390], 'nothing outside the screen to scroll to');
-  assert.ok(page.ratio >= 1 && page.ratio <= 2, `pixel ratio capped, got ${page.ratio}`);
+  // The interface is drawn at the screen's own ratio; the 3D scene at two pixels per CSS pixel at most.
+  assert.strictEqual(page.ratio, PHONE.deviceScaleFactor, 'the canvas has every pixel of the screen');
   assert.strictEqual(s.width, Math.round(844 * page.ratio));
+  assert.ok(s.sceneWidth <= 844 * 2 && s.sceneWidth >= s.width / 2, `scene ${s.sceneWidth} pixels wide`);
   const shot = await game.screenshot();
   assert.ok(colourCount(shot) > 20, 'the menu is more than a blank or single-colour screen');
   assert.deepStrictEqual(game.errors, []);

@@ -1,0 +1,5 @@
+#include "app/SceneShare.h"
+
+float SceneShare::Current() {
+    return 1.0f;
+}
