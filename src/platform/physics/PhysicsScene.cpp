@@ -565,7 +565,20 @@ void PhysicsScene::Step(float dt) {
     bulletStepSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     HoldOnTerrain(dt, true);
     WriteBack();
+    const unsigned ground = TerrainVersions();
     Dispatch(CollectContacts());
+    // A contact may have dug a crater whose smoothed rim rose under a body: the step still ends
+    // with everything on the ground.
+    if (TerrainVersions() != ground)
+        HoldOnTerrain(dt, false, true);
+}
+
+unsigned PhysicsScene::TerrainVersions() const {
+    unsigned sum = 0;
+    for (const TerrainCollider* t : terrains_)
+        if (std::shared_ptr<TerrainData> data = t->data())
+            sum += data->version();
+    return sum;
 }
 
 std::optional<float> PhysicsScene::SurfaceAt(float x, float z) const {
@@ -602,7 +615,7 @@ std::optional<float> PhysicsScene::DepthUnderTerrain(const btRigidBody& rb) cons
     return depth;
 }
 
-void PhysicsScene::HoldOnTerrain(float dt, bool friction) {
+void PhysicsScene::HoldOnTerrain(float dt, bool friction, bool sleepers) {
     if (terrains_.empty())
         return;
     const float g = -dynamics_->getGravity().y();
@@ -613,7 +626,7 @@ void PhysicsScene::HoldOnTerrain(float dt, bool friction) {
     for (auto& [id, body] : bodies_) {
         btRigidBody* rb = body->body();
         // A sleeping body stays put, and a write to the ground under it wakes it.
-        if (!body->standsOnTerrain || !rb || body->kinematic || !rb->isActive())
+        if (!body->standsOnTerrain || !rb || body->kinematic || (!sleepers && !rb->isActive()))
             continue;
         const std::optional<float> depth = DepthUnderTerrain(*rb);
         if (!depth || *depth < -kTouchDistance)
@@ -630,6 +643,8 @@ void PhysicsScene::HoldOnTerrain(float dt, bool friction) {
             t.SetPosition(ToGlm(pose.getOrigin()));
             body->position = t.position();
             v.setY(std::max(v.y(), 0.0f));
+            if (!rb->isActive())
+                rb->activate(true);
         }
         if (friction) {
             // Sliding friction slows the speed along the ground by mu * g each second, to a stop.

@@ -69,7 +69,10 @@ private:
     void Follow(PhysicsBody& body, bool beforeStep);
     void WakeInAabb(const btVector3& min, const btVector3& max);
     // Lifts the bodies that stand on terrain out of the ground; `friction` once per step.
-    void HoldOnTerrain(float dt, bool friction);
+    // `sleepers` lifts (and wakes) sleeping bodies too, for ground that rose under them.
+    void HoldOnTerrain(float dt, bool friction, bool sleepers = false);
+    // Changes with every write to any terrain's heights.
+    unsigned TerrainVersions() const;
     // The terrain surface under (x, z), if a terrain collider lies there.
     std::optional<float> SurfaceAt(float x, float z) const;
     // How far `rb` must rise for none of its shapes to reach under the surface beneath it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "PhysicsWorld.h"
 #include "platform/core/Layers.h"
@@ -174,6 +175,34 @@ TEST_F(StandOnTerrainTest, NeitherAPushNorItsOwnMovesCarryItIntoTheGround) {
                           }),
               1e-4f);
     EXPECT_GT(rider->transform().position().y, origin.y + 9.0f);
+}
+
+// Raises the ground under the rider when its object is struck, as a crater's smoothed rim does.
+class RaiseOnContact : public Cloneable<RaiseOnContact> {
+public:
+    std::function<void()> raise;
+    void OnCollisionEnter(const Collision&) override {
+        if (raise)
+            std::exchange(raise, nullptr)();
+    }
+};
+
+TEST_F(StandOnTerrainTest, GroundRaisedByAContactDuringTheStepLiftsItBeforeTheStepEnds) {
+    // Awake, or asleep on the ground, when a falling ball's contact raises a hill under it.
+    for (bool asleep : {false, true}) {
+        SCOPED_TRACE(asleep);
+        data.SetHeights(0, 0, Grid<float>(33, 33, 0.3f));
+        rider->transform().SetPosition(origin + glm::vec3(16.0f, 3.6f, 16.0f));
+        DeepestOver(asleep ? 3.0f : 0.1f);
+        ASSERT_EQ(body.IsSleeping(), asleep);
+        SceneObject* ball = Box("ball", origin + glm::vec3(4.0f, 5.5f, 4.0f), glm::vec3(0.5f), 1.0f);
+        ball->AddComponent<RaiseOnContact>()->raise = [&] { Crater(16, 16, 0.36f); };
+        float deepest = DeepestOver(1.0f);
+        EXPECT_NEAR(data.GetInterpolatedHeight(0.5f, 0.5f), 3.6f, 1e-4f);
+        EXPECT_LE(deepest, 1e-4f);
+        EXPECT_NEAR(Depth(), 0.0f, 0.01f);
+        world.DestroyImmediate(ball);
+    }
 }
 
 TEST_F(StandOnTerrainTest, SlidesToAStopWithTheGroundsFrictionAndFallsOffTheEdge) {
