@@ -69,14 +69,9 @@ void GlRenderer::Draw(World& world, const DrawList& list, RenderStats& stats) {
     meshProgram_.Set("uFogColor", fogColor);
     meshProgram_.Set("uFogDensity", fogDensity);
     DrawBatches(list.opaque, true, stats);
-    // A software rasteriser starts drawing what it has been given at a flush and bins the next
-    // draws meanwhile; without these it starts only when the frame is shown, after every draw
-    // has been prepared on one core. A browser's GPU process prepares draws more slowly still.
-    glFlush();
     // A height field seen from above hides the undersides of its slopes behind their tops.
     glEnable(GL_CULL_FACE);
     DrawTerrains(world, stats);
-    glFlush();
     // Everything from here on (the sky's screen-covering triangle, world canvases, glass-like
     // effects) shows whichever side faces us.
     glDisable(GL_CULL_FACE);
