@@ -56,8 +56,10 @@ public:
 
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
+    // The base steps do nothing and mark the component, so the world stops calling them for a
+    // class that does not override them (an override must not call these).
+    virtual void Update() { noUpdate_ = true; }
+    virtual void FixedUpdate() { noFixedUpdate_ = true; }
     virtual void OnDestroy() {}
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnTriggerEnter(Collider&) {}
@@ -75,6 +77,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool destroying_ = false;
+    bool noUpdate_ = false;
+    bool noFixedUpdate_ = false;
 };
 
 // Gives a component class its Clone: a copy with every field value.

@@ -154,6 +154,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     gameObject().RefreshActive(newParent ? newParent->gameObject().activeInHierarchy() : true);
 }
 
+bool Transform::ChangedSince(std::uint64_t stamp) const {
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (t->version_ > stamp)
+            return true;
+    }
+    return false;
+}
+
 Transform& Transform::root() {
     Transform* t = this;
     while (t->parent_)

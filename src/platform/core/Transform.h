@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -66,14 +67,18 @@ public:
     Transform* Find(const std::string& childName) const;
     bool IsChildOf(const Transform& other) const;
 
-    // Bumped by every change of this transform's local pose, so followers (rigid bodies,
-    // the renderer) can tell whether they must refresh.
-    unsigned version() const { return version_; }
+    // A stamp from one counter shared by all transforms, taken at every change of this
+    // transform's local pose or parent, so followers (rigid bodies) can tell whether they must
+    // refresh. `lastStamp` is the latest stamp given to any transform.
+    std::uint64_t version() const { return version_; }
+    static std::uint64_t lastStamp() { return lastStamp_; }
+    // Whether the world pose may have changed after `stamp`: this node or one above it changed.
+    bool ChangedSince(std::uint64_t stamp) const;
 
 private:
     friend class World;
 
-    void Touch() { ++version_; }
+    void Touch() { version_ = ++lastStamp_; }
     void DetachFromParent();
 
     glm::vec3 localPosition_{0.0f};
@@ -81,5 +86,6 @@ private:
     glm::vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
-    unsigned version_ = 0;
+    static inline std::uint64_t lastStamp_ = 0;
+    std::uint64_t version_ = ++lastStamp_;
 };

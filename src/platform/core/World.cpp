@@ -316,7 +316,8 @@ void World::RunFixedStep() {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->enabled && c->owner_->activeInHierarchy_ && !c->destroying_)
+        if (c && !c->noFixedUpdate_ && c->started_ && c->enabled && c->owner_->activeInHierarchy_ &&
+            !c->destroying_)
             c->FixedUpdate();
     }
     for (EngineSystem* s : systems_)
@@ -355,7 +356,8 @@ void World::RunUpdates() {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->enabled && c->owner_->activeInHierarchy_ && !c->destroying_)
+        if (c && !c->noUpdate_ && c->started_ && c->enabled && c->owner_->activeInHierarchy_ &&
+            !c->destroying_)
             c->Update();
     }
 }

@@ -22,6 +22,7 @@ struct PhysicsBody {
     SceneObject* object = nullptr;   // whose pose the body follows
     std::vector<Collider*> colliders;
     std::vector<std::array<float, 10>> keys;  // each collider's shape key when built
+    std::vector<glm::vec3> scales;            // each collider's world scale when built
     std::vector<glm::vec3> offsets;           // each shape's origin in its collider's frame
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::unique_ptr<btCompoundShape> compound;  // null when the body uses its one shape directly

@@ -184,6 +184,9 @@ Rigidbody* PhysicsScene::OwnerOf(const Collider& collider) const {
 void PhysicsScene::Sync(bool beforeStep) {
     if (!scanned_)
         Scan();
+    // Transforms changed after this stamp are looked at again; the rest kept their poses.
+    const std::uint64_t since = syncedAt_;
+    syncedAt_ = Transform::lastStamp();
     for (TerrainCollider* t : std::vector<TerrainCollider*>(terrains_))
         if (t->body_)
             RefreshTerrain(*t);
@@ -210,7 +213,7 @@ void PhysicsScene::Sync(bool beforeStep) {
         if (r->wantedColliders_ < 0) {
             if (r->body_)
                 DestroyBody(r->body_.get());
-        } else if (!r->body_ || NeedsRebuild(*r->body_.get())) {
+        } else if (!r->body_ || NeedsRebuild(*r->body_.get(), since)) {
             rebuilt[r];
         }
     }
@@ -228,16 +231,16 @@ void PhysicsScene::Sync(bool beforeStep) {
         if (!c->wantedAlone_) {
             if (own)
                 DestroyBody(body);
-        } else if (!own || NeedsRebuild(*body)) {
+        } else if (!own || NeedsRebuild(*body, since)) {
             BuildStandalone(*c);
         }
     }
 
     for (auto& [id, body] : bodies_)
-        Follow(*body, beforeStep);
+        Follow(*body, beforeStep, since);
 }
 
-bool PhysicsScene::NeedsRebuild(const PhysicsBody& body) const {
+bool PhysicsScene::NeedsRebuild(const PhysicsBody& body, std::uint64_t since) const {
     const Rigidbody* r = body.rigidbody;
     if (r && static_cast<int>(body.colliders.size()) != r->wantedColliders_)
         return true;
@@ -245,7 +248,8 @@ bool PhysicsScene::NeedsRebuild(const PhysicsBody& body) const {
         const Collider* c = body.colliders[i];
         if (r ? c->wantedOwner_.get() != r : !c->wantedAlone_)
             return true;
-        if (c->ShapeKeyOf(WorldScale(c->transform())) != body.keys[i])
+        const Transform& t = c->transform();
+        if (c->ShapeKeyOf(t.ChangedSince(since) ? WorldScale(t) : body.scales[i]) != body.keys[i])
             return true;
     }
     if (!r)
@@ -268,6 +272,7 @@ void PhysicsScene::AddShape(PhysicsBody& body, Collider& collider, bool moving) 
     Collider::Shape built = collider.CreateShape(scale, moving);
     body.colliders.push_back(&collider);
     body.keys.push_back(collider.ShapeKeyOf(scale));
+    body.scales.push_back(scale);
     body.offsets.push_back(built.offset);
     body.shapes.push_back(std::move(built.shape));
     collider.body_.reset(&body);
@@ -414,15 +419,16 @@ void PhysicsScene::DestroyBody(PhysicsBody* body) {
     bodies_.erase(body->id);
 }
 
-void PhysicsScene::Follow(PhysicsBody& body, bool beforeStep) {
+void PhysicsScene::Follow(PhysicsBody& body, bool beforeStep, std::uint64_t since) {
     btCollisionObject* co = body.co.get();
     if (body.object->layer != body.layer) {
         body.layer = body.object->layer;
         co->getBroadphaseHandle()->m_collisionFilterGroup = LayerGroup(body.layer);
     }
     Transform& t = body.object->transform();
-    glm::vec3 p = t.position();
-    glm::quat q = t.rotation();
+    const bool touched = t.ChangedSince(since);
+    glm::vec3 p = touched ? t.position() : body.position;
+    glm::quat q = touched ? t.rotation() : body.rotation;
     bool moved = p != body.position || q != body.rotation;
 
     btRigidBody* rb = body.body();
@@ -463,7 +469,7 @@ void PhysicsScene::Follow(PhysicsBody& body, bool beforeStep) {
     glm::quat inverse = glm::inverse(body.rotation);
     for (std::size_t i = 0; i < body.colliders.size(); ++i) {
         Transform& ct = body.colliders[i]->transform();
-        if (&ct == &t)
+        if (&ct == &t || (!moved && !ct.ChangedSince(since)))
             continue;
         glm::vec3 relPos = inverse * (ct.position() - body.position);
         glm::quat relRot = inverse * ct.rotation();

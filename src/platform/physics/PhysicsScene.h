@@ -60,13 +60,14 @@ private:
     void Scan();
     bool Live(const Rigidbody& rigidbody) const;
     Rigidbody* OwnerOf(const Collider& collider) const;
-    bool NeedsRebuild(const PhysicsBody& body) const;
+    bool NeedsRebuild(const PhysicsBody& body, std::uint64_t since) const;
     void BuildRigidBody(Rigidbody& rigidbody, const std::vector<Collider*>& colliders);
     void BuildStandalone(Collider& collider);
     void AddShape(PhysicsBody& body, Collider& collider, bool moving);
     void DestroyBody(PhysicsBody* body);
     std::uint64_t TakeId(PhysicsBody* old);
-    void Follow(PhysicsBody& body, bool beforeStep);
+    // `since`: the transform stamp of the last sync; poses unchanged since then are skipped.
+    void Follow(PhysicsBody& body, bool beforeStep, std::uint64_t since);
     void WakeInAabb(const btVector3& min, const btVector3& max);
     // Lifts the bodies that stand on terrain out of the ground; `friction` once per step.
     // `sleepers` lifts (and wakes) sleeping bodies too, for ground that rose under them.
@@ -88,6 +89,7 @@ private:
     bool scanned_ = false;
     std::uint64_t nextId_ = 1;
     std::uint64_t nextOrder_ = 1;
+    std::uint64_t syncedAt_ = 0;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> rigidbodies_;
     std::vector<TerrainCollider*> terrains_;

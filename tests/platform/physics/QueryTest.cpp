@@ -62,6 +62,67 @@ TEST_F(QueryTest, ALayerChangedAtRunTimeFiltersAtOnce) {
     EXPECT_EQ(hit.gameObject, near);
 }
 
+// A query follows what changed since the one before it, however far up the change was made.
+TEST_F(QueryTest, AQuerySeesChangesMadeAboveAColliderSinceTheLastQuery) {
+    struct Case {
+        const char* change;
+        void (*apply)(Transform& holder, Transform& part, Transform& elsewhere);
+        float distance;  // to the part along +z from the origin; 0 when missed
+    };
+    const Case cases[] = {
+        {"nothing", [](Transform&, Transform&, Transform&) {}, 19.5f},
+        {"holder moved",
+         [](Transform& h, Transform&, Transform&) {
+             h.SetPosition({0, 0, 5});
+         },
+         9.5f},
+        {"holder scaled",
+         [](Transform& h, Transform&, Transform&) {
+             h.SetLocalScale({3, 3, 3});
+         },
+         28.5f},
+        {"holder turned",
+         [](Transform& h, Transform&, Transform&) {
+             h.SetEulerAngles({0, 90, 0});
+         },
+         0.0f},
+        {"part moved",
+         [](Transform&, Transform& p, Transform&) {
+             p.SetLocalPosition({0, 0, 7});
+         },
+         21.5f},
+        {"part handed to a far holder",
+         [](Transform&, Transform& p, Transform& e) { p.SetParent(&e, false); }, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        for (const bool onBody : {false, true}) {
+            SCOPED_TRACE(onBody ? "part of a rigid body" : "standing part");
+            World w;
+            Physics physics{w};
+            Transform& holder = w.CreateObject("holder")->transform();
+            holder.SetPosition({0, 0, 15});
+            Transform& part = w.CreateObject("part", &holder)->transform();
+            part.SetLocalPosition({0, 0, 5});
+            part.gameObject().AddComponent<BoxCollider>()->size = {1, 1, 1};
+            Transform& elsewhere = w.CreateObject("elsewhere")->transform();
+            elsewhere.SetPosition({100, 0, 0});
+            if (onBody) {
+                auto* body = holder.gameObject().AddComponent<Rigidbody>();
+                body->isKinematic = true;
+            }
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+            c.apply(holder, part, elsewhere);
+            const bool found = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit);
+            ASSERT_EQ(found, c.distance > 0.0f);
+            if (found) {
+                EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+            }
+        }
+    }
+}
+
 TEST_F(QueryTest, OverlapListsTouchingCollidersInCreationOrder) {
     // Made in this order, placed in another; one out of reach, one on another layer.
     SceneObject* c = Box("c", {-30, 0, 1.5f}, glm::vec3(1.0f));
