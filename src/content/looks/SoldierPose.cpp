@@ -9,7 +9,9 @@
 #include "platform/core/MathUtil.h"
 
 void SoldierPose::Update() {
-    const Animator* anim = GetComponent<Animator>();
+    if (!animator_)
+        animator_ = GetComponent<Animator>();
+    const Animator* anim = animator_.Get();
     if (!anim)
         return;
     const float t = anim->normalizedTime();

@@ -7,6 +7,8 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 
+class Animator;
+
 // Poses a soldier's limbs each frame from the state of its Animator: legs swing while it runs,
 // and at death the whole figure, rifle and arms included, falls on its back.
 class SoldierPose : public Cloneable<SoldierPose> {
@@ -25,6 +27,8 @@ public:
 private:
     void Pose(float legDegrees, float lift, float fallDegrees);
 
+    // Its Animator, looked up again only while it has none.
+    Ref<Animator> animator_;
     glm::vec3 gunPosition_{0.0f};
     glm::quat gunRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     bool falling_ = false;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/core/CloneMap.h"
 #include "platform/core/Component.h"
@@ -336,7 +338,7 @@ void World::RunStarts() {
             if (!c || c->destroying_ || c->started_)
                 continue;
             if (!c->isActiveAndEnabled()) {
-                waiting.push_back(ref);
+                waiting.push_back(std::move(ref));
                 continue;
             }
             c->started_ = true;
@@ -346,7 +348,8 @@ void World::RunStarts() {
             pendingStart_.swap(waiting);
             break;
         }
-        pendingStart_.insert(pendingStart_.end(), waiting.begin(), waiting.end());
+        pendingStart_.insert(pendingStart_.end(), std::make_move_iterator(waiting.begin()),
+                             std::make_move_iterator(waiting.end()));
         if (pendingStart_.size() == waiting.size())
             break;
     }

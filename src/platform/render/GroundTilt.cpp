@@ -8,6 +8,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/terrain/Terrain.h"
+#include "platform/terrain/TerrainData.h"
 
 glm::mat4 GroundTilt::Apply(const glm::mat4& model) const {
     const glm::vec3 pivot = transform().position();
@@ -25,6 +26,19 @@ glm::quat GroundTilt::GroundTurn() const {
     const Terrain* terrain = Ground();
     if (!terrain || !terrain->terrainData)
         return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const std::shared_ptr<TerrainData>& data = terrain->terrainData;
+    if (last_ && last_->terrain == terrain && !last_->data.owner_before(data) &&
+        !data.owner_before(last_->data) && last_->dataVersion == data->version() &&
+        last_->halfFootprint == halfFootprint && last_->maxAngle == maxAngle &&
+        !transform().ChangedSince(last_->stamp) && !terrain->transform().ChangedSince(last_->stamp))
+        return last_->turn;
+    const std::uint64_t stamp = Transform::lastStamp();
+    const glm::quat turn = TurnOn(*terrain);
+    last_ = Reading{terrain, data, data->version(), stamp, halfFootprint, maxAngle, turn};
+    return turn;
+}
+
+glm::quat GroundTilt::TurnOn(const Terrain& terrain) const {
     const Transform& t = transform();
     // Level axes along the object's heading, whatever it shows now.
     glm::vec3 ahead = t.forward();
@@ -32,7 +46,7 @@ glm::quat GroundTilt::GroundTurn() const {
     ahead = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : glm::vec3(0, 0, 1);
     const glm::vec3 side(ahead.z, 0.0f, -ahead.x);
     const glm::vec3 p = t.position();
-    auto height = [&](glm::vec3 at) { return terrain->SampleHeight(at); };
+    auto height = [&](glm::vec3 at) { return terrain.SampleHeight(at); };
     const float dz = height(p + ahead * halfFootprint.y) - height(p - ahead * halfFootprint.y);
     const float dx = height(p + side * halfFootprint.x) - height(p - side * halfFootprint.x);
     const glm::vec3 along = ahead * (2.0f * halfFootprint.y) + glm::vec3(0, dz, 0);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <optional>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -7,6 +11,7 @@
 #include "platform/core/Ref.h"
 
 class Terrain;
+class TerrainData;
 
 // Draws everything under its object turned to lie along the terrain beneath it, about the
 // object's position, while the object itself keeps its pose: a vehicle whose body stays upright
@@ -37,5 +42,18 @@ private:
     // The terrain found last: looking it up walks every component of the world, and this runs
     // for every vehicle in every frame.
     const Terrain* Ground() const;
+    glm::quat TurnOn(const Terrain& terrain) const;
     mutable Ref<Terrain> ground_;
+    // The last turn worked out and what it came from: a vehicle standing still on unchanged
+    // ground keeps it without sampling the terrain again.
+    struct Reading {
+        const Terrain* terrain = nullptr;
+        std::weak_ptr<const TerrainData> data;
+        unsigned dataVersion = 0;
+        std::uint64_t stamp = 0;
+        glm::vec2 halfFootprint{0.0f};
+        float maxAngle = 0.0f;
+        glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    mutable std::optional<Reading> last_;
 };

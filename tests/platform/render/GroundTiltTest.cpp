@@ -78,4 +78,30 @@ TEST_F(GroundTiltTest, ShownTiltIsLimitedAndFollowsTheGroundSmoothly) {
     EXPECT_LT(glm::degrees(glm::angle(tilt->tilt)), 0.1f);
 }
 
+// The turn is worked out again when the ground under a still object is rewritten or the object
+// moves onto other ground.
+TEST_F(GroundTiltTest, TheTurnFollowsRewrittenGroundAndAMoveOntoOtherGround) {
+    const GroundTilt* tilt = vehicle->GetComponent<GroundTilt>();
+    auto data = world.FindObjectOfType<Terrain>()->terrainData;
+    for (const bool rewrite : {true, false}) {
+        SCOPED_TRACE(rewrite ? "ground rewritten" : "object moved");
+        // The strip x < 16 is level from the start.
+        data->SetHeights(0, 0, Grid<float>(33, 9, 0.0f));
+        vehicle->transform().SetPosition({32, 0, 32});
+        ASSERT_GT(glm::degrees(glm::angle(tilt->GroundTurn())), 10.0f);
+        if (rewrite) {
+            data->SetHeights(0, 0, Grid<float>(33, 33, 0.25f));
+        } else {
+            vehicle->transform().SetPosition({6, 0, 32});
+        }
+        EXPECT_LT(glm::degrees(glm::angle(tilt->GroundTurn())), 0.01f);
+        // Put the slope back for the next case.
+        Grid<float> heights(33, 33);
+        for (int row = 0; row < 33; ++row)
+            for (int column = 0; column < 33; ++column)
+                heights(row, column) = slope * static_cast<float>(column) / 32.0f;
+        data->SetHeights(0, 0, heights);
+    }
+}
+
 }  // namespace
