@@ -691,8 +691,14 @@ Collider* PhysicsScene::ColliderAt(const PhysicsBody& body, int index) {
 }
 
 std::vector<PhysicsScene::ContactEvent> PhysicsScene::CollectContacts() {
-    std::vector<ContactEvent> events;
-    std::set<std::pair<std::uint64_t, std::uint64_t>> touching;
+    // Each touching manifold's deepest point, in the dispatcher's order.
+    struct Touch {
+        std::pair<std::uint64_t, std::uint64_t> key;
+        PhysicsBody* a;
+        PhysicsBody* b;
+        const btManifoldPoint* deepest;
+    };
+    std::vector<Touch> touches;
     for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         PhysicsBody* a = BodyOf(m->getBody0());
@@ -705,24 +711,41 @@ std::vector<PhysicsScene::ContactEvent> PhysicsScene::CollectContacts() {
             if (p.getDistance() < kTouchDistance && (!deepest || p.getDistance() < deepest->getDistance()))
                 deepest = &p;
         }
-        if (!deepest)
+        if (deepest)
+            touches.push_back({std::minmax(a->id, b->id), a, b, deepest});
+    }
+    // The pairs touching now, sorted: a pair's first manifold reports it, and only if the pair
+    // was not touching after the step before.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> touching;
+    touching.reserve(touches.size());
+    for (const Touch& t : touches)
+        touching.push_back(t.key);
+    std::sort(touching.begin(), touching.end());
+    touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
+    std::vector<bool> reported(touching.size(), false);
+
+    std::vector<ContactEvent> events;
+    for (const Touch& t : touches) {
+        const auto at = static_cast<std::size_t>(std::lower_bound(touching.begin(), touching.end(), t.key) -
+                                                 touching.begin());
+        if (reported[at])
             continue;
-        auto key = std::minmax(a->id, b->id);
-        if (!touching.insert(key).second || touching_.contains(key))
+        reported[at] = true;
+        if (std::binary_search(touching_.begin(), touching_.end(), t.key))
             continue;
-        Collider* ca = ColliderAt(*a, deepest->m_index0);
-        Collider* cb = ColliderAt(*b, deepest->m_index1);
+        Collider* ca = ColliderAt(*t.a, t.deepest->m_index0);
+        Collider* cb = ColliderAt(*t.b, t.deepest->m_index1);
         if (!ca || !cb)
             continue;
         ContactEvent e;
         e.a = ca;
         e.b = cb;
-        e.rigidA = a->rigidbody;
-        e.rigidB = b->rigidbody;
-        e.point = (ToGlm(deepest->getPositionWorldOnA()) + ToGlm(deepest->getPositionWorldOnB())) * 0.5f;
-        e.normalOnB = ToGlm(deepest->m_normalWorldOnB);
-        e.velocityA = a->preStepVelocity;
-        e.velocityB = b->preStepVelocity;
+        e.rigidA = t.a->rigidbody;
+        e.rigidB = t.b->rigidbody;
+        e.point = (ToGlm(t.deepest->getPositionWorldOnA()) + ToGlm(t.deepest->getPositionWorldOnB())) * 0.5f;
+        e.normalOnB = ToGlm(t.deepest->m_normalWorldOnB);
+        e.velocityA = t.a->preStepVelocity;
+        e.velocityB = t.b->preStepVelocity;
         e.trigger = ca->isTrigger || cb->isTrigger;
         events.push_back(e);
     }

@@ -4,7 +4,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -95,7 +94,8 @@ private:
     std::vector<TerrainCollider*> terrains_;
     std::unordered_map<const SceneObject*, Rigidbody*> rigidbodyOn_;
     std::map<std::uint64_t, std::unique_ptr<PhysicsBody>> bodies_;
-    std::set<std::pair<std::uint64_t, std::uint64_t>> touching_;
+    // The body pairs (lower id first) touching after the last step, sorted.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> touching_;
     double bulletStepSeconds_ = 0.0;
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
