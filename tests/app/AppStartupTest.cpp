@@ -19,9 +19,11 @@ struct Outcome {
 // The game's executable with `env` before it (variables to set or `-u NAME` to unset).
 Outcome RunGame(const std::string& env, const std::string& args) {
     const std::string errors = ::testing::TempDir() + "startup-" + std::to_string(::getpid()) + ".txt";
-    // Without a display of its own the run draws offscreen, as the window tests do.
-    const std::string fallback = std::getenv("DISPLAY") ? "" : "SDL_VIDEODRIVER=offscreen ";
-    const std::string command = "env " + fallback + env +
+    // Without a display of its own the run draws offscreen, as the window tests do, unless the
+    // caller takes the video driver away. `env` reads its `-u` options before any assignment.
+    const bool keepsDriver = env.find("-u SDL_VIDEODRIVER") == std::string::npos;
+    const std::string fallback = std::getenv("DISPLAY") || !keepsDriver ? "" : " SDL_VIDEODRIVER=offscreen";
+    const std::string command = "env " + env + fallback +
                                 " ASAN_OPTIONS=detect_leaks=0 ALSOFT_DRIVERS=null '" + TANK_BATTLE_EXE +
                                 "' " + args + " >/dev/null 2>'" + errors + "'";
     const int status = std::system(command.c_str());
