@@ -115,6 +115,10 @@ void World::Register(Component& component) {
     component.registered_ = true;
     component.slot_ = components_.size();
     components_.push_back(&component);
+    for (auto& [type, index] : typeIndexes_) {
+        if (void* t = index.cast(component))
+            index.members.emplace_back(&component, t);
+    }
     if (batchDepth_ > 0) {
         pendingAwake_.emplace_back(&component);
     } else {
@@ -127,6 +131,10 @@ void World::Unregister(Component& component) {
         return;
     components_[component.slot_] = nullptr;
     component.registered_ = false;
+    for (auto& [type, index] : typeIndexes_) {
+        if (index.cast(component))
+            std::erase_if(index.members, [&](const auto& m) { return m.first == &component; });
+    }
     componentsDirty_ = true;
 }
 

@@ -5,6 +5,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -51,6 +54,7 @@ public:
     // The first active object of that name.
     SceneObject* Find(const std::string& name) const;
     std::vector<SceneObject*> FindObjectsWithTag(const std::string& tag) const;
+    // The active components of that type (or one derived from it), in creation order.
     template <class T>
     T* FindObjectOfType() const;
     template <class T>
@@ -100,6 +104,15 @@ private:
     void BuildScene(int index);
     void Compact();
 
+    // The live components of one searched type, in creation order, kept up to date from its
+    // first search on: a search walks them instead of casting every component of the world.
+    struct TypeIndex {
+        void* (*cast)(Component&) = nullptr;
+        std::vector<std::pair<Component*, void*>> members;
+    };
+    template <class T>
+    const TypeIndex& IndexOf() const;
+
     Clock clock_;
     Scheduler scheduler_;
     RoutineRunner routines_;
@@ -117,16 +130,29 @@ private:
     int batchDepth_ = 0;
     bool componentsDirty_ = false;
     double accumulator_ = 0.0;
+    mutable std::unordered_map<std::type_index, TypeIndex> typeIndexes_;
     World* previous_;
 };
 
 template <class T>
+const World::TypeIndex& World::IndexOf() const {
+    auto [it, added] = typeIndexes_.try_emplace(std::type_index(typeid(T)));
+    TypeIndex& index = it->second;
+    if (added) {
+        index.cast = [](Component& c) -> void* { return dynamic_cast<T*>(&c); };
+        for (Component* c : components_) {
+            if (void* t = c ? index.cast(*c) : nullptr)
+                index.members.emplace_back(c, t);
+        }
+    }
+    return index;
+}
+
+template <class T>
 T* World::FindObjectOfType() const {
-    for (Component* c : components_) {
-        if (!c)
-            continue;
-        if (auto* t = dynamic_cast<T*>(c); t && c->gameObject().activeInHierarchy())
-            return t;
+    for (const auto& [c, t] : IndexOf<T>().members) {
+        if (c->gameObject().activeInHierarchy())
+            return static_cast<T*>(t);
     }
     return nullptr;
 }
@@ -134,11 +160,9 @@ T* World::FindObjectOfType() const {
 template <class T>
 std::vector<T*> World::FindObjectsOfType() const {
     std::vector<T*> out;
-    for (Component* c : components_) {
-        if (!c)
-            continue;
-        if (auto* t = dynamic_cast<T*>(c); t && c->gameObject().activeInHierarchy())
-            out.push_back(t);
+    for (const auto& [c, t] : IndexOf<T>().members) {
+        if (c->gameObject().activeInHierarchy())
+            out.push_back(static_cast<T*>(t));
     }
     return out;
 }

@@ -193,4 +193,26 @@ TEST_F(LifecycleTest, ComponentsFoundByTypeInHierarchyDepthFirst) {
     EXPECT_EQ(root->GetComponentInChildren<Recorder>(true), r1);
 }
 
+// Searches by type keep up with components made, deactivated and destroyed after the first one.
+TEST_F(LifecycleTest, SearchesByTypeFollowTheWorldAfterTheFirstSearch) {
+    using List = std::vector<Recorder*>;
+    Recorder* a = Make("a");
+    EXPECT_EQ(world.FindObjectsOfType<Recorder>(), List{a});
+    Recorder* b = Make("b");
+    world.CreateTemplate("t")->AddComponent<Recorder>();
+    EXPECT_EQ(world.FindObjectsOfType<Recorder>(), (List{a, b}));
+    const std::vector<Component*> all = world.FindObjectsOfType<Component>();
+    EXPECT_NE(std::find(all.begin(), all.end(), b), all.end());
+    a->gameObject().SetActive(false);
+    EXPECT_EQ(world.FindObjectOfType<Recorder>(), b);
+    a->gameObject().SetActive(true);
+    world.Destroy(b);
+    world.Step(0.01f);
+    EXPECT_EQ(world.FindObjectsOfType<Recorder>(), List{a});
+    world.Destroy(&a->gameObject());
+    Recorder* c = Make("c");
+    world.Step(0.01f);
+    EXPECT_EQ(world.FindObjectsOfType<Recorder>(), List{c});
+}
+
 }  // namespace
