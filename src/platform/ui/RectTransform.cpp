@@ -19,7 +19,8 @@ Rect RectTransform::rect() const {
 
 bool RectTransform::IsScreenRoot() const {
     const Canvas* c = GetComponent<Canvas>();
-    return c && c->isRootCanvas() && c->renderMode == Canvas::RenderMode::ScreenSpaceOverlay;
+    // The render mode first: a world canvas (every robot's label) needs no walk up its parents.
+    return c && c->renderMode == Canvas::RenderMode::ScreenSpaceOverlay && c->isRootCanvas();
 }
 
 RectTransform* RectTransform::parentRect() const {
@@ -48,7 +49,10 @@ Rect RectTransform::CanvasRect() const {
         // A root of its own (a world canvas): laid out around its Transform's origin.
         return {-pivot.x * sizeDelta.x, -pivot.y * sizeDelta.y, sizeDelta.x, sizeDelta.y};
     }
-    const Rect p = parent->CanvasRect();
+    return InParent(parent->CanvasRect());
+}
+
+Rect RectTransform::InParent(const Rect& p) const {
     const glm::vec2 lo = p.min() + anchorMin * p.size();
     const glm::vec2 hi = p.min() + anchorMax * p.size();
     const glm::vec2 size = hi - lo + sizeDelta;

@@ -28,6 +28,8 @@ public:
     Rect rect() const;
     // In the root canvas's units, origin at its bottom-left (a screen canvas spans the screen).
     Rect CanvasRect() const;
+    // Laid out inside `parent` (the parent's CanvasRect): for callers that already hold it.
+    Rect InParent(const Rect& parent) const;
     // In screen pixels, origin bottom-left; meaningful under a screen-space canvas.
     Rect ScreenRect() const;
 
