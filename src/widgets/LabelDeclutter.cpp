@@ -1,7 +1,6 @@
 #include "widgets/LabelDeclutter.h"
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 #include "platform/camera/Camera.h"
@@ -17,14 +16,9 @@ Rect LabelDeclutter::ScreenBox(const Camera& camera, const Transform& label, flo
     // The name (first child) over the health bar's frame (second child), as wide as the bar:
     // the name's own box is wider than its text.
     // Both laid out in the label's own frame, taken once (a walk up the vehicle for each).
-    const RectTransform* root = label.gameObject().GetComponent<RectTransform>();
-    const std::optional<Rect> frame = root ? std::optional(root->CanvasRect()) : std::nullopt;
-    auto inLabel = [&](int child) {
-        const RectTransform* r = label.GetChild(child)->gameObject().GetComponent<RectTransform>();
-        return frame ? r->InParent(*frame) : r->CanvasRect();
-    };
-    const Rect name = inLabel(0);
-    const Rect bar = inLabel(1);
+    const Rect frame = label.gameObject().GetComponent<RectTransform>()->CanvasRect();
+    const Rect name = label.GetChild(0)->gameObject().GetComponent<RectTransform>()->InParent(frame);
+    const Rect bar = label.GetChild(1)->gameObject().GetComponent<RectTransform>()->InParent(frame);
     const glm::mat4 toWorld = label.localToWorldMatrix();
     glm::vec2 lo(1e30f), hi(-1e30f);
     depth = 1e30f;
