@@ -98,17 +98,26 @@ test('holding the fire button fires the player\'s shells and digs a crater', asy
 });
 
 test('a battle played to its end by the autopilot\'s touches reaches the result screen', async () => {
-  // Game time runs faster so the battle fits in a test's time; the fingers move every frame.
+  // Game time runs faster so the battle fits in a test's time; the fingers move every frame. The
+  // battle is given a span of game time, not of wall time: a slow machine draws fewer frames a
+  // second and needs longer for the same battle. Only game time that stands still fails early.
   await game.probe('speed 4');
   await game.startAutopilot(1);
-  const deadline = Date.now() + 240000;
-  while ((await game.state()).scene === BATTLE && Date.now() < deadline) await game.page.waitForTimeout(500);
+  const began = (await game.state()).time;
+  let s = await game.state(), lastTime = s.time, lastMoved = Date.now();
+  while (s.scene === BATTLE && s.time - began < 1800) {
+    await game.page.waitForTimeout(500);
+    s = await game.state();
+    if (s.time > lastTime) [lastTime, lastMoved] = [s.time, Date.now()];
+    assert.ok(Date.now() - lastMoved < 60000, `game time stood still at ${s.time} s`);
+  }
   await game.stopAutopilot();
+  assert.notStrictEqual(s.scene, BATTLE, `the battle still on after ${Math.round(s.time - began)} game seconds`);
   await game.probe('speed 1');
-  const s = await game.until(async () => { const st = await game.state(); return st.scene === RESULT && st.result && st; },
+  const end = await game.until(async () => { const st = await game.state(); return st.scene === RESULT && st.result && st; },
     { what: 'the result screen' });
-  assert.match(s.result, /^(WIN|LOSE)$/);
-  assert.match(s.score, /^score:/);
+  assert.match(end.result, /^(WIN|LOSE)$/);
+  assert.match(end.score, /^score:/);
   assert.deepStrictEqual(game.errors, []);
 });
 
