@@ -79,7 +79,8 @@ void Robot::CheckAimRotation() {
     const glm::vec3 m = muzzle->position();
     const glm::vec3 d{aim.x - m.x, 0.0f, aim.z - m.z};
     const glm::quat look = MathUtil::LookRotation(d);
-    const glm::quat heading = MathUtil::AngleAxis(transform().eulerAngles().y, glm::vec3(0, 1, 0));
+    const glm::quat heading =
+        MathUtil::AngleAxis(MathUtil::EulerYaw(transform().rotation()), glm::vec3(0, 1, 0));
     const bool aligned = MathUtil::Angle(look, heading) <= 1.0f;
     if (aligned && findEnemy) {
         axisX = 0.0f;

@@ -73,6 +73,10 @@ private:
 
     SceneObject* owner_ = nullptr;
     std::size_t slot_ = 0;
+    // Places in the world's update lists (kNoSlot once out of one).
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+    std::size_t updateSlot_ = kNoSlot;
+    std::size_t fixedSlot_ = kNoSlot;
     bool registered_ = false;
     bool awoken_ = false;
     bool started_ = false;

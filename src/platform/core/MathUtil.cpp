@@ -30,21 +30,30 @@ float Wrap360(float degrees) {
     return w;
 }
 
+namespace {
+// For R = Ry * Rx * Rz: m[2][1] = -sin(pitch) (glm is column-major: m[column][row]).
+float SinPitch(const glm::mat3& m) {
+    return std::clamp(-m[2][1], -1.0f, 1.0f);
+}
+
+float YawRadians(const glm::mat3& m, float sinPitch) {
+    // Looking straight up or down: the roll is folded into the yaw.
+    return std::abs(sinPitch) < 0.9999f ? std::atan2(m[2][0], m[2][2]) : std::atan2(-m[0][2], m[0][0]);
+}
+}  // namespace
+
 glm::vec3 EulerAngles(const glm::quat& q) {
-    // For R = Ry * Rx * Rz: m[2][1] = -sin(pitch) (glm is column-major: m[column][row]).
     glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-    float sinPitch = std::clamp(-m[2][1], -1.0f, 1.0f);
+    float sinPitch = SinPitch(m);
     float pitch = std::asin(sinPitch);
-    float yaw, roll;
-    if (std::abs(sinPitch) < 0.9999f) {
-        yaw = std::atan2(m[2][0], m[2][2]);
-        roll = std::atan2(m[0][1], m[1][1]);
-    } else {
-        // Looking straight up or down: fold the roll into the yaw.
-        yaw = std::atan2(-m[0][2], m[0][0]);
-        roll = 0.0f;
-    }
+    float yaw = YawRadians(m, sinPitch);
+    float roll = std::abs(sinPitch) < 0.9999f ? std::atan2(m[0][1], m[1][1]) : 0.0f;
     return {Wrap360(glm::degrees(pitch)), Wrap360(glm::degrees(yaw)), Wrap360(glm::degrees(roll))};
+}
+
+float EulerYaw(const glm::quat& q) {
+    glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    return Wrap360(glm::degrees(YawRadians(m, SinPitch(m))));
 }
 
 float Angle(const glm::quat& a, const glm::quat& b) {

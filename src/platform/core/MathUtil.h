@@ -18,6 +18,8 @@ inline glm::quat Euler(const glm::vec3& degrees) {
 }
 // The inverse of Euler, each angle in [0, 360).
 glm::vec3 EulerAngles(const glm::quat& q);
+// EulerAngles(q).y alone.
+float EulerYaw(const glm::quat& q);
 glm::quat AngleAxis(float degrees, const glm::vec3& axis);
 // Angle in degrees between two rotations, in [0, 180].
 float Angle(const glm::quat& a, const glm::quat& b);

@@ -115,6 +115,10 @@ void World::Register(Component& component) {
     component.registered_ = true;
     component.slot_ = components_.size();
     components_.push_back(&component);
+    component.updateSlot_ = updaters_.size();
+    updaters_.push_back(&component);
+    component.fixedSlot_ = fixedUpdaters_.size();
+    fixedUpdaters_.push_back(&component);
     for (auto& [type, index] : typeIndexes_) {
         if (void* t = index.cast(component))
             index.members.emplace_back(&component, t);
@@ -130,6 +134,11 @@ void World::Unregister(Component& component) {
     if (!component.registered_)
         return;
     components_[component.slot_] = nullptr;
+    if (component.updateSlot_ != Component::kNoSlot)
+        updaters_[component.updateSlot_] = nullptr;
+    if (component.fixedSlot_ != Component::kNoSlot)
+        fixedUpdaters_[component.fixedSlot_] = nullptr;
+    component.updateSlot_ = component.fixedSlot_ = Component::kNoSlot;
     component.registered_ = false;
     for (auto& [type, index] : typeIndexes_) {
         if (index.cast(component))
@@ -323,11 +332,16 @@ void World::RunFixedStep() {
     clock_.inFixedStep = true;
     clock_.fixedTime += clock_.fixedDeltaTime;
     clock_.deltaTime = clock_.fixedDeltaTime;
-    const std::size_t count = components_.size();
+    const std::size_t count = fixedUpdaters_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c && !c->noFixedUpdate_ && c->started_ && c->enabled && c->owner_->activeInHierarchy_ &&
-            !c->destroying_)
+        Component* c = fixedUpdaters_[i];
+        if (!c)
+            continue;
+        if (c->noFixedUpdate_) {
+            Drop(fixedUpdaters_, c->fixedSlot_);
+            continue;
+        }
+        if (c->started_ && c->enabled && c->owner_->activeInHierarchy_ && !c->destroying_)
             c->FixedUpdate();
     }
     for (EngineSystem* s : systems_)
@@ -364,11 +378,16 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates() {
-    const std::size_t count = components_.size();
+    const std::size_t count = updaters_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c && !c->noUpdate_ && c->started_ && c->enabled && c->owner_->activeInHierarchy_ &&
-            !c->destroying_)
+        Component* c = updaters_[i];
+        if (!c)
+            continue;
+        if (c->noUpdate_) {
+            Drop(updaters_, c->updateSlot_);
+            continue;
+        }
+        if (c->started_ && c->enabled && c->owner_->activeInHierarchy_ && !c->destroying_)
             c->Update();
     }
 }
@@ -415,16 +434,27 @@ void World::EndFrame() {
     }
 }
 
+void World::Drop(std::vector<Component*>& list, std::size_t& slot) {
+    list[slot] = nullptr;
+    slot = Component::kNoSlot;
+    componentsDirty_ = true;
+}
+
 void World::Compact() {
     if (!componentsDirty_)
         return;
-    std::size_t out = 0;
-    for (Component* c : components_) {
-        if (!c)
-            continue;
-        c->slot_ = out;
-        components_[out++] = c;
-    }
-    components_.resize(out);
+    auto compact = [](std::vector<Component*>& list, std::size_t Component::*slot) {
+        std::size_t out = 0;
+        for (Component* c : list) {
+            if (!c)
+                continue;
+            c->*slot = out;
+            list[out++] = c;
+        }
+        list.resize(out);
+    };
+    compact(components_, &Component::slot_);
+    compact(updaters_, &Component::updateSlot_);
+    compact(fixedUpdaters_, &Component::fixedSlot_);
     componentsDirty_ = false;
 }

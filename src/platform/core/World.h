@@ -103,6 +103,8 @@ private:
     void EndFrame();
     void BuildScene(int index);
     void Compact();
+    // Takes a component out of one of the update lists.
+    void Drop(std::vector<Component*>& list, std::size_t& slot);
 
     // The live components of one searched type, in creation order, kept up to date from its
     // first search on: a search walks them instead of casting every component of the world.
@@ -119,6 +121,11 @@ private:
     std::vector<EngineSystem*> systems_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;  // live components in creation order; null slots until compacted
+    // The live components whose Update / FixedUpdate may do something, in creation order: a
+    // class that leaves one empty drops out of its list after the first call. Null slots until
+    // compacted.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> fixedUpdaters_;
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<SceneObject>> pendingDestroy_;

@@ -587,36 +587,55 @@ unsigned PhysicsScene::TerrainVersions() const {
     return sum;
 }
 
-std::optional<float> PhysicsScene::SurfaceAt(float x, float z) const {
+std::vector<PhysicsScene::Ground> PhysicsScene::Grounds() const {
+    std::vector<Ground> grounds;
     for (const TerrainCollider* t : terrains_) {
         std::shared_ptr<TerrainData> data = t->data();
-        if (!t->body_ || !data)
-            continue;
-        const glm::vec3 origin = t->transform().position();
-        const glm::vec3 size = data->size();
-        const float u = (x - origin.x) / size.x, v = (z - origin.z) / size.z;
+        if (t->body_ && data)
+            grounds.push_back({t->transform().position(), data->size(), data.get()});
+    }
+    return grounds;
+}
+
+std::optional<float> PhysicsScene::SurfaceAt(const std::vector<Ground>& grounds, float x, float z) {
+    for (const Ground& g : grounds) {
+        const float u = (x - g.origin.x) / g.size.x, v = (z - g.origin.z) / g.size.z;
         if (u >= 0.0f && u <= 1.0f && v >= 0.0f && v <= 1.0f)
-            return origin.y + data->GetInterpolatedHeight(u, v);
+            return g.origin.y + g.data->GetInterpolatedHeight(u, v);
     }
     return std::nullopt;
 }
 
-std::optional<float> PhysicsScene::DepthUnderTerrain(const btRigidBody& rb) const {
+std::optional<float> PhysicsScene::DepthUnderTerrain(const std::vector<Ground>& grounds,
+                                                     const btRigidBody& rb) {
     std::optional<float> depth;
+    auto under = [&](const btVector3& at, float lowest) {
+        if (std::optional<float> ground = SurfaceAt(grounds, at.x(), at.z()))
+            depth = std::max(depth.value_or(*ground - lowest), *ground - lowest);
+    };
     auto test = [&](const btCollisionShape& shape, const btTransform& pose) {
         btVector3 lo, hi;
         shape.getAabb(pose, lo, hi);
-        if (std::optional<float> ground = SurfaceAt(pose.getOrigin().x(), pose.getOrigin().z()))
-            depth = std::max(depth.value_or(*ground - lo.y()), *ground - lo.y());
+        under(pose.getOrigin(), lo.y());
     };
     // The whole body's lowest point over the ground under its origin, and each part's over the
     // ground under that part.
     const btCollisionShape* shape = rb.getCollisionShape();
-    test(*shape, rb.getWorldTransform());
+    const btTransform& pose = rb.getWorldTransform();
+    test(*shape, pose);
     if (shape->isCompound()) {
         const auto* compound = static_cast<const btCompoundShape*>(shape);
-        for (int i = 0; i < compound->getNumChildShapes(); ++i)
-            test(*compound->getChildShape(i), rb.getWorldTransform() * compound->getChildTransform(i));
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            const btCollisionShape& child = *compound->getChildShape(i);
+            const btTransform& local = compound->getChildTransform(i);
+            if (child.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+                // A sphere's box is its centre give or take its margin, whatever its turn.
+                const btVector3 centre = pose(local.getOrigin());
+                under(centre, centre.y() - child.getMargin());
+            } else {
+                test(child, pose * local);
+            }
+        }
     }
     return depth;
 }
@@ -629,12 +648,13 @@ void PhysicsScene::HoldOnTerrain(float dt, bool friction, bool sleepers) {
     for (const TerrainCollider* t : terrains_)
         if (t->body_)
             groundFriction = t->body_->co->getFriction();
+    const std::vector<Ground> grounds = Grounds();
     for (auto& [id, body] : bodies_) {
         btRigidBody* rb = body->body();
         // A sleeping body stays put, and a write to the ground under it wakes it.
         if (!body->standsOnTerrain || !rb || body->kinematic || (!sleepers && !rb->isActive()))
             continue;
-        const std::optional<float> depth = DepthUnderTerrain(*rb);
+        const std::optional<float> depth = DepthUnderTerrain(grounds, *rb);
         if (!depth || *depth < -kTouchDistance)
             continue;
         btVector3 v = rb->getLinearVelocity();

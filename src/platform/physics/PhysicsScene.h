@@ -20,6 +20,7 @@ class Physics;
 class Rigidbody;
 class SceneObject;
 class TerrainCollider;
+class TerrainData;
 class World;
 
 // The Bullet world behind Physics and the bookkeeping that keeps it in step with the scene.
@@ -73,10 +74,17 @@ private:
     void HoldOnTerrain(float dt, bool friction, bool sleepers = false);
     // Changes with every write to any terrain's heights.
     unsigned TerrainVersions() const;
-    // The terrain surface under (x, z), if a terrain collider lies there.
-    std::optional<float> SurfaceAt(float x, float z) const;
+    // A built terrain collider's data and place, taken once for a pass over the bodies.
+    struct Ground {
+        glm::vec3 origin;
+        glm::vec3 size;
+        const TerrainData* data;
+    };
+    std::vector<Ground> Grounds() const;
+    // The terrain surface under (x, z), if one of `grounds` lies there.
+    static std::optional<float> SurfaceAt(const std::vector<Ground>& grounds, float x, float z);
     // How far `rb` must rise for none of its shapes to reach under the surface beneath it.
-    std::optional<float> DepthUnderTerrain(const btRigidBody& rb) const;
+    static std::optional<float> DepthUnderTerrain(const std::vector<Ground>& grounds, const btRigidBody& rb);
     void RefreshTerrainRect(PhysicsBody& body, const TerrainCollider& terrain, const GridRect& rect);
     void WriteBack();
     std::vector<ContactEvent> CollectContacts();

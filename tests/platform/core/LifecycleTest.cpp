@@ -116,6 +116,27 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
     EXPECT_EQ(Count("victim.OnDestroy"), 1);
 }
 
+TEST_F(LifecycleTest, ComponentsWithEmptyStepsLeaveTheOthersSteppedInOrder) {
+    // Components whose class has no steps drop out of the step lists and the lists are packed
+    // again; destroying such a component later must not take another's place in them.
+    struct Still : Cloneable<Still> {};
+    std::vector<Ref<SceneObject>> still;
+    for (const char* name : {"s1", "s2", "s3"})
+        still.emplace_back(&world.CreateObject(name)->AddComponent<Still>()->gameObject());
+    Make("a");
+    Make("b");
+    world.Step(0.02f);
+    world.Step(0.02f);
+    for (Ref<SceneObject>& s : still)
+        world.Destroy(s.Get());
+    Make("c");
+    world.Step(0.02f);
+    journal.clear();
+    world.Step(0.02f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate",
+                                                 "a.Update", "b.Update", "c.Update"}));
+}
+
 TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {
     Recorder* r = Make("a");
     Ref<Recorder> handle(r);

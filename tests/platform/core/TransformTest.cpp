@@ -55,6 +55,15 @@ TEST_F(TransformTest, EulerAnglesReadBackInZeroTo360) {
     }
 }
 
+TEST_F(TransformTest, EulerYawIsTheYawOfEulerAngles) {
+    // Including the turns straight up and down, where the roll folds into the yaw.
+    for (const glm::vec3 e : {glm::vec3(0, 0, 0), glm::vec3(0, 270, 0), glm::vec3(30, 45, 60),
+                              glm::vec3(-25, 200, 10), glm::vec3(90, 30, 20), glm::vec3(-90, 120, 45)}) {
+        const glm::quat q = MathUtil::Euler(e);
+        EXPECT_EQ(MathUtil::EulerYaw(q), MathUtil::EulerAngles(q).y) << e.x << " " << e.y << " " << e.z;
+    }
+}
+
 TEST_F(TransformTest, ComposedZThenXThenY) {
     glm::quat q = MathUtil::Euler(30, 45, 60);
     glm::quat manual = MathUtil::AngleAxis(45, {0, 1, 0}) * MathUtil::AngleAxis(30, {1, 0, 0}) *
