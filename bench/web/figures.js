@@ -8,8 +8,11 @@
 //                         pinned to two cores of its own, measured side by side in one run
 //   web.battle_fps_ratio_unpaced  the same with the first setup's browser flags (see kBrowserFlags)
 //   web.sim_ratio         battle-sim's frames per second under node against native, side by side
-//                         on a core each, the same battle (same players and seed)
-//   web.sim_ratio_spare_core  the same with a second core for node's wasm compiler threads
+//                         on a core each, the same battle (same players and seed); battle-sim's
+//                         launcher has V8 compile all its code optimised before the battle
+//   web.sim_ratio_v8_defaults  the same with V8's own compiling (quick compiler first, hot code
+//                         optimised while the battle runs): what web.sim_ratio measured before
+//   web.sim_ratio_spare_core  the same as web.sim_ratio with a second core for node
 // Usage: node bench/web/figures.js NATIVE_BIN_DIR WEB_BIN_DIR SITE_DIR
 'use strict';
 const { spawn } = require('child_process');
@@ -151,10 +154,11 @@ async function battleFps() {
   }
 }
 
-// Node's wasm compiler tiers hot functions up on threads beside the main one, as a browser does
-// on a phone's other cores: web.sim_ratio gives node one core for both (the compiling slows the
-// battle), web.sim_ratio_spare_core gives it a second core for the compiler. The native run gets
-// one core each time; both play the same battle from one seed, which each round checks.
+// battle-sim's launcher (tools/battle-sim/web/node-flags.js) turns V8's lazy and two-tier
+// compiling off unless node's command line sets those flags; web.sim_ratio_v8_defaults sets them
+// to V8's defaults, under which the compiling runs during the (one-second) battle on the same
+// core. web.sim_ratio_spare_core gives node a second core. The native run gets one core each
+// time; both play the same battle from one seed, which each round checks.
 async function simRatio() {
   const args = ['--players', '10', '--seed', '7', '--time-limit', '300'];
   const run = async (cmd, cmdArgs, cpus) => {
@@ -163,17 +167,18 @@ async function simRatio() {
     const m = /frames per wall-clock second: ([\d.]+)/.exec(lines.join('\n'));
     return { fps: m ? Number(m[1]) : 0, battle: lines.filter((l) => !l.startsWith('frames per')).join('\n') };
   };
-  const round = async (name, webCpus) => {
+  const round = async (name, webCpus, v8Flags = []) => {
     const [native, web] = await Promise.all([
       run(path.join(nativeBin, 'battle-sim'), args, pair(0).split(',')[0]),
-      run(process.execPath, ['--no-experimental-fetch', path.join(webBin, 'battle-sim.js'), ...args], webCpus),
+      run(process.execPath, ['--no-experimental-fetch', ...v8Flags, path.join(webBin, 'battle-sim.js'), ...args], webCpus),
     ]);
     const same = native.battle === web.battle && native.battle !== '';
-    console.log(`battle-sim: node on core(s) ${webCpus} ${web.fps} frames/s, native ${native.fps} frames/s, ` +
+    console.log(`battle-sim${v8Flags.length ? ` (node ${v8Flags.join(' ')})` : ''}: node on core(s) ${webCpus} ${web.fps} frames/s, native ${native.fps} frames/s, ` +
       `${same ? 'the same battle' : 'DIFFERENT battles'}`);
     figure(name, web.fps / native.fps, 3);
   };
   await round('web.sim_ratio', pair(1).split(',')[0]);
+  await round('web.sim_ratio_v8_defaults', pair(1).split(',')[0], ['--liftoff', '--wasm-lazy-compilation']);
   await round('web.sim_ratio_spare_core', pair(1));
 }
 
