@@ -41,6 +41,14 @@
 
   const progress = document.getElementById('progress');
   const canvas = document.getElementById('canvas');
+  // The game's context is a low-latency canvas: each frame goes to the screen without waiting
+  // for the page's own paint (on llvmpipe the browser spends about a tenth less per frame).
+  // Neither SDL nor emscripten offers the attribute, so it is added where they ask for WebGL 2.
+  const getContext = canvas.getContext;
+  canvas.getContext = function (kind, attributes) {
+    if (kind === 'webgl2') attributes = Object.assign({}, attributes, { desynchronized: true });
+    return getContext.call(this, kind, attributes);
+  };
   window.Module = {
     canvas: canvas,
     sceneShare: () => Math.min(1, fill / canvasRatio()),

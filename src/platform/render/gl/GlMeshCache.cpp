@@ -42,6 +42,10 @@ const GlMeshCache::Entry& GlMeshCache::Prepare(const Mesh& mesh, long frame, Ren
                                   reinterpret_cast<const void*>(offset * sizeof(float)));
             offset += static_cast<std::size_t>(sizes[a]);
         }
+        for (GLuint column = 0; column < 4; ++column) {
+            glEnableVertexAttribArray(kInstanceColumns + column);
+            glVertexAttribDivisor(kInstanceColumns + column, 1);
+        }
     } else {
         glBindVertexArray(e.vao);
     }

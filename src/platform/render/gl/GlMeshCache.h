@@ -9,9 +9,12 @@
 #include "platform/render/RenderStats.h"
 
 // GPU copies of meshes: one vertex array per mesh, re-sent whenever the mesh's version changes.
-// Attribute locations: 0 position, 1 normal, 2 uv, 3 colour; 4 … 7 are left for instance matrices.
+// Attribute locations: 0 position, 1 normal, 2 uv, 3 colour; 4 … 7 are the instance matrix's
+// columns, one per instance, switched on here and pointed into the instance buffer by the drawer.
 class GlMeshCache {
 public:
+    static constexpr GLuint kInstanceColumns = 4;
+
     struct Entry {
         GLuint vao = 0;
         GLuint vbo = 0;

@@ -1,5 +1,8 @@
 #include "platform/render/gl/GlProgram.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/gl/GlContext.h"
@@ -41,6 +44,7 @@ bool GlProgram::Build(const char* vertexSource, const char* fragmentSource, std:
         glDeleteShader(vs);
         return false;
     }
+    slots_.clear();
     id_ = glCreateProgram();
     glAttachShader(id_, vs);
     glAttachShader(id_, fs);
@@ -61,21 +65,40 @@ bool GlProgram::Build(const char* vertexSource, const char* fragmentSource, std:
     return true;
 }
 
+GLint GlProgram::Changed(const char* name, const void* value, std::size_t bytes) const {
+    auto slot = std::find_if(slots_.begin(), slots_.end(), [name](const Slot& s) { return s.name == name; });
+    if (slot == slots_.end()) {
+        slots_.push_back({name, glGetUniformLocation(id_, name)});
+        slot = slots_.end() - 1;
+    }
+    if (slot->location < 0 || (slot->sent && std::memcmp(slot->value, value, bytes) == 0))
+        return -1;
+    std::memcpy(slot->value, value, bytes);
+    slot->sent = true;
+    return slot->location;
+}
+
 void GlProgram::Set(const char* name, const glm::mat4& m) const {
-    glUniformMatrix4fv(Uniform(name), 1, GL_FALSE, glm::value_ptr(m));
+    if (const GLint at = Changed(name, &m, sizeof m); at >= 0)
+        glUniformMatrix4fv(at, 1, GL_FALSE, glm::value_ptr(m));
 }
 void GlProgram::Set(const char* name, const glm::vec4& v) const {
-    glUniform4fv(Uniform(name), 1, glm::value_ptr(v));
+    if (const GLint at = Changed(name, &v, sizeof v); at >= 0)
+        glUniform4fv(at, 1, glm::value_ptr(v));
 }
 void GlProgram::Set(const char* name, const glm::vec3& v) const {
-    glUniform3fv(Uniform(name), 1, glm::value_ptr(v));
+    if (const GLint at = Changed(name, &v, sizeof v); at >= 0)
+        glUniform3fv(at, 1, glm::value_ptr(v));
 }
 void GlProgram::Set(const char* name, const glm::vec2& v) const {
-    glUniform2fv(Uniform(name), 1, glm::value_ptr(v));
+    if (const GLint at = Changed(name, &v, sizeof v); at >= 0)
+        glUniform2fv(at, 1, glm::value_ptr(v));
 }
 void GlProgram::Set(const char* name, float f) const {
-    glUniform1f(Uniform(name), f);
+    if (const GLint at = Changed(name, &f, sizeof f); at >= 0)
+        glUniform1f(at, f);
 }
 void GlProgram::Set(const char* name, int i) const {
-    glUniform1i(Uniform(name), i);
+    if (const GLint at = Changed(name, &i, sizeof i); at >= 0)
+        glUniform1i(at, i);
 }

@@ -123,8 +123,8 @@ void GlRenderer::DrawTerrains(World& world, RenderStats& stats) {
         // One terrain, one placement: the instance matrix is a constant attribute here.
         const glm::mat4 model = glm::translate(glm::mat4(1.0f), terrain->GetPosition());
         for (GLuint column = 0; column < 4; ++column) {
-            glDisableVertexAttribArray(4 + column);
-            glVertexAttrib4fv(4 + column, &model[column][0]);
+            glDisableVertexAttribArray(GlMeshCache::kInstanceColumns + column);
+            glVertexAttrib4fv(GlMeshCache::kInstanceColumns + column, &model[column][0]);
         }
         const TerrainData& data = mesh->data();
         std::shared_ptr<Texture2D> texture;
@@ -192,6 +192,7 @@ bool AnyMirrored(const std::vector<glm::mat4>& models) {
 void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches, bool cullSolids, RenderStats& stats) {
     bool culling = false;
     glDisable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE0);
     for (const DrawBatch& batch : batches) {
         const Material& m = *batch.material;
         const GlMeshCache::Entry& mesh = meshes_.Prepare(*batch.mesh, frame_, stats);
@@ -203,23 +204,18 @@ void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches, bool cullSol
         }
         // Batches sit in the instance buffer in drawing order (opaque, then transparent).
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        for (GLuint column = 0; column < 4; ++column) {
-            const GLuint location = 4 + column;
-            glEnableVertexAttribArray(location);
-            glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+        for (GLuint column = 0; column < 4; ++column)
+            glVertexAttribPointer(GlMeshCache::kInstanceColumns + column, 4, GL_FLOAT, GL_FALSE,
+                                  sizeof(glm::mat4),
                                   reinterpret_cast<const void*>(instanceCursor_ * sizeof(glm::mat4) +
                                                                 column * sizeof(glm::vec4)));
-            glVertexAttribDivisor(location, 1);
-        }
         meshProgram_.Set("uColor", m.color);
         meshProgram_.Set("uUnlit", m.unlit ? 1 : 0);
         meshProgram_.Set("uInstanceTint", m.instanceTint ? 1 : 0);
         meshProgram_.Set("uUvTransform", glm::vec4(m.mainTextureScale, m.mainTextureOffset));
         meshProgram_.Set("uHasTexture", m.mainTexture ? 1 : 0);
-        if (m.mainTexture) {
-            glActiveTexture(GL_TEXTURE0);
+        if (m.mainTexture)
             textures_.Bind(*m.mainTexture, frame_, stats);
-        }
         const auto count = static_cast<GLsizei>(batch.models.size());
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
         instanceCursor_ += batch.models.size();
