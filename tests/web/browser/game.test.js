@@ -30,8 +30,10 @@ test('the menu is drawn at the phone\'s size, fills the screen and the page does
     css: [canvas.clientWidth, canvas.clientHeight],
     scroll: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
     ratio: devicePixelRatio,
+    lowLatency: canvas.getContext('webgl2').getContextAttributes().desynchronized,
   }));
   assert.deepStrictEqual(page.css, [844, 390]);
+  assert.strictEqual(page.lowLatency, true, 'the game draws on a low-latency canvas');
   assert.deepStrictEqual(page.scroll, [844, 390], 'nothing outside the screen to scroll to');
   // The interface is drawn at the screen's own ratio; the 3D scene at two pixels per CSS pixel at most.
   assert.strictEqual(page.ratio, PHONE.deviceScaleFactor, 'the canvas has every pixel of the screen');
