@@ -195,6 +195,35 @@ TEST(PhysicsJoinTest, CopiesOfATemplateSimulateAloneAndEarlierObjectsAreFound) {
 
 namespace {
 
+TEST_F(ContactTest, AFastSmallShellWithContinuousDetectionMeetsAThinHullInItsPath) {
+    // A shell crosses five times the hull's thickness in one step: a discrete one passes through.
+    struct Case {
+        CollisionDetectionMode mode;
+        bool meets;
+    };
+    for (Case c :
+         {Case{CollisionDetectionMode::Continuous, true}, Case{CollisionDetectionMode::Discrete, false}}) {
+        SCOPED_TRACE(c.meets ? "continuous" : "discrete");
+        SceneObject* hull = Box("hull", {0.0f, 0.0f, 0.0f}, {0.4f, 2.0f, 2.0f}, 300.0f);
+        hull->GetComponent<Rigidbody>()->useGravity = false;
+        SceneObject* shell = world.CreateObject("shell");
+        shell->transform().SetPosition({-10.9f, 0.3f, 0.2f});
+        shell->AddComponent<SphereCollider>()->radius = 0.06f;
+        auto* rb = shell->AddComponent<Rigidbody>();
+        rb->mass = 0.05f;
+        rb->useGravity = false;
+        rb->collisionDetectionMode = c.mode;
+        rb->SetVelocity({100.0f, 0.0f, 0.0f});
+        auto* log = shell->AddComponent<ContactLog>();
+        Steps(10);
+        EXPECT_EQ(log->collisions.size() == 1 && log->collisions[0].gameObject == hull, c.meets);
+        EXPECT_EQ(shell->transform().position().x < 0.0f, c.meets) << shell->transform().position().x;
+        world.Destroy(shell);
+        world.Destroy(hull);
+        Steps(1);
+    }
+}
+
 TEST_F(ContactTest, BulletStepTimeGrowsWithStepsAndNotWithQueries) {
     Box("crate", {0, 3, 0}, glm::vec3(1.0f), 1.0f);
     Box("floor", {0, 0, 0}, {10, 1, 10});

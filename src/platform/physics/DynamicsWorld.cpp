@@ -1,0 +1,5 @@
+#include "platform/physics/DynamicsWorld.h"
+
+void DynamicsWorld::createPredictiveContacts(btScalar) {
+    releasePredictiveContacts();
+}
