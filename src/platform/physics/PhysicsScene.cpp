@@ -834,13 +834,42 @@ void PhysicsScene::Dispatch(const std::vector<ContactEvent>& events) {
     }
 }
 
+bool PhysicsScene::ClipToBounds(const glm::vec3& origin, const glm::vec3& unit, float& distance) const {
+    btVector3 lo, hi;
+    broadphase_->getBroadphaseAabb(lo, hi);
+    float enter = 0.0f, leave = distance;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float o = origin[axis], d = unit[axis];
+        if (d == 0.0f) {
+            if (o < lo[axis] || o > hi[axis])
+                return false;
+            continue;
+        }
+        float a = (lo[axis] - o) / d, b = (hi[axis] - o) / d;
+        if (a > b)
+            std::swap(a, b);
+        enter = std::max(enter, a);
+        leave = std::min(leave, b);
+    }
+    if (enter > leave)
+        return false;
+    // A unit past the bounds, so that a face lying on them is met inside the ray, not at its end.
+    distance = std::min(distance, leave + 1.0f);
+    return true;
+}
+
 bool PhysicsScene::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                            float maxDistance, unsigned layerMask) {
     float length = glm::length(direction);
     if (!(length > 1e-5f) || !(maxDistance > 0.0f))
         return false;
     float distance = std::min(maxDistance, Physics::kMaxRayDistance);
-    glm::vec3 to = origin + direction / length * distance;
+    // Nothing lies outside the bounds of everything in the simulation: the ray ends where it
+    // leaves them (a heightfield walks every cell the ray crosses, even past its edge).
+    const glm::vec3 unit = direction / length;
+    if (!ClipToBounds(origin, unit, distance))
+        return false;
+    glm::vec3 to = origin + unit * distance;
 
     struct Callback : btCollisionWorld::ClosestRayResultCallback {
         using ClosestRayResultCallback::ClosestRayResultCallback;

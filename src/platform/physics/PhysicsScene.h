@@ -86,6 +86,9 @@ private:
     // How far `rb` must rise for none of its shapes to reach under the surface beneath it.
     static std::optional<float> DepthUnderTerrain(const std::vector<Ground>& grounds, const btRigidBody& rb);
     void RefreshTerrainRect(PhysicsBody& body, const TerrainCollider& terrain, const GridRect& rect);
+    // Shortens a ray from `origin` along `unit` to just past where it leaves the bounds of all bodies;
+    // false if it never meets them within `distance`.
+    bool ClipToBounds(const glm::vec3& origin, const glm::vec3& unit, float& distance) const;
     void WriteBack();
     std::vector<ContactEvent> CollectContacts();
     void Dispatch(const std::vector<ContactEvent>& events);

@@ -35,4 +35,19 @@ TEST_F(MeshColliderTest, StaticTrianglesAndMovingHullsCollide) {
     EXPECT_THROW(mesh->SetMesh({{0, 0, 0}}, {0, 0, 1}), std::out_of_range);
 }
 
+// A level floor is all there is, so the bounds of everything are flat: rays from above still
+// meet it, straight down and aslant.
+TEST_F(MeshColliderTest, RaysMeetALevelFloorThatIsAllThereIs) {
+    SceneObject* floor = world.CreateObject("floor");
+    floor->transform().SetPosition({0, 10, 0});
+    auto* mesh = floor->AddComponent<MeshCollider>();
+    mesh->SetMesh({{0, 0, 0}, {30, 0, 0}, {30, 0, 30}, {0, 0, 30}}, {0, 2, 1, 0, 3, 2});
+    for (const glm::vec3 direction : {glm::vec3(0, -1, 0), glm::vec3(1, -1, 1)}) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({4, 11, 16}, direction, hit)) << direction.x;
+        EXPECT_EQ(hit.collider, mesh);
+        EXPECT_NEAR(hit.point.y, 10.0f, 1e-4f);
+    }
+}
+
 }  // namespace

@@ -53,6 +53,28 @@ TEST_F(QueryTest, ARayWithoutALimitReachesFarButNotForever) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, -1}));
 }
 
+TEST_F(QueryTest, ARayFromOutsideEverythingMeetsWhatLiesOnItsWay) {
+    // Rays that start beyond all bodies, enter them, pass beside them or leave them.
+    struct Case {
+        glm::vec3 origin, direction;
+        SceneObject* expected;
+        float distance;
+    };
+    const float diagonal = std::sqrt(2.0f) * 25.0f;
+    for (Case c : {Case{{-50, 0, 0}, {1, 0, 0}, near, 55.0f}, Case{{-50, 0, 0}, {-1, 0, 0}, nullptr, 0},
+                   Case{{-50, 100, 0}, {1, 0, 0}, nullptr, 0}, Case{{-20, 25, 1}, {1, -1, 0}, near, diagonal},
+                   Case{{30, 0, 0}, {-1, 0, 0}, far, 19.0f}}) {
+        SCOPED_TRACE(testing::Message() << "from " << c.origin.x << " " << c.origin.y << " " << c.origin.z);
+        RaycastHit hit;
+        const bool found = Physics::Raycast(c.origin, c.direction, hit);
+        ASSERT_EQ(found, c.expected != nullptr);
+        if (!found)
+            continue;
+        EXPECT_EQ(hit.gameObject, c.expected);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    }
+}
+
 TEST_F(QueryTest, ALayerChangedAtRunTimeFiltersAtOnce) {
     far->layer = Layers::Default;
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, Physics::kInfinity, 1u << Layers::Enemy));
