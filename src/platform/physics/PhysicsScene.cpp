@@ -463,7 +463,9 @@ void PhysicsScene::Follow(PhysicsBody& body, bool beforeStep, std::uint64_t sinc
         if (!body.kinematic)
             rb->setInterpolationWorldTransform(pose);
         rb->activate(true);
-        dynamics_->updateSingleAabb(rb);
+        // The step renews every body's bounds before it looks for contacts; a query needs them now.
+        if (!beforeStep)
+            dynamics_->updateSingleAabb(rb);
     }
 
     // Child colliders on nodes that turn or move within the body (a gun, a turret).
@@ -480,7 +482,8 @@ void PhysicsScene::Follow(PhysicsBody& body, bool beforeStep, std::uint64_t sinc
         body.childRotations[i] = relRot;
         body.compound->updateChildTransform(static_cast<int>(i),
                                             ToBt(relPos + relRot * body.offsets[i], relRot));
-        dynamics_->updateSingleAabb(rb);
+        if (!beforeStep)
+            dynamics_->updateSingleAabb(rb);
     }
 
     if (beforeStep) {
