@@ -27,10 +27,21 @@ const glm::vec4 kSkin{0.9f, 0.72f, 0.56f, 1.0f};
 const glm::vec4 kBoot{0.16f, 0.12f, 0.1f, 1.0f};
 const glm::vec4 kBark{0.4f, 0.27f, 0.15f, 1.0f};
 
-std::shared_ptr<Mesh> Make(const char* name, const std::function<void(MeshBuilder&)>& parts) {
-    MeshBuilder b;
-    parts(b);
-    return b.Build(name);
+// Round parts at half and a quarter of their segments stand in while a model spans fewer pixels of
+// the picture's height than these (the sphere around its bounds): there the rims of a 16-sided
+// wheel and of its 8- or 6-sided stand-in part by under a pixel.
+constexpr float kHalfDetailBelow = 32.0f, kQuarterDetailBelow = 14.0f;
+
+std::shared_ptr<Mesh> Make(const std::string& name, const std::function<void(MeshBuilder&)>& parts) {
+    auto level = [&](float share) {
+        MeshBuilder b;
+        b.SetDetail(share);
+        parts(b);
+        return b.Build(name);
+    };
+    std::shared_ptr<Mesh> mesh = level(1.0f);
+    mesh->SetCoarser({{level(0.5f), kHalfDetailBelow}, {level(0.25f), kQuarterDetailBelow}});
+    return mesh;
 }
 
 // One mesh per team, its accents painted in the team's colour.
@@ -39,9 +50,8 @@ const std::shared_ptr<Mesh>& ByTeam(int team, const std::string& name,
     static std::map<std::string, std::array<std::shared_ptr<Mesh>, 2>> made;
     std::shared_ptr<Mesh>& mesh = made[name][team == 0 ? 0 : 1];
     if (!mesh) {
-        MeshBuilder b;
-        parts(b, LookMaterials::TeamColor(team));
-        mesh = b.Build(name + (team == 0 ? "0" : "1"));
+        const glm::vec4 paint = LookMaterials::TeamColor(team);
+        mesh = Make(name + (team == 0 ? "0" : "1"), [&](MeshBuilder& b) { parts(b, paint); });
     }
     return mesh;
 }

@@ -56,35 +56,39 @@ void Draw(SceneObject& node, const std::shared_ptr<Mesh>& mesh, const std::share
     renderer->enabled = true;
 }
 
-const std::shared_ptr<Mesh>& InFrame(const std::shared_ptr<Mesh>& mesh, const glm::mat4& frame) {
+const std::shared_ptr<Mesh>& InFrame(const Mesh& mesh, const glm::mat4& frame) {
     using Key = std::pair<std::uint64_t, std::array<float, 16>>;
     static std::map<Key, std::shared_ptr<Mesh>> made;
-    Key key{mesh->uid(), {}};
+    Key key{mesh.uid(), {}};
     std::copy(glm::value_ptr(frame), glm::value_ptr(frame) + 16, key.second.begin());
     std::shared_ptr<Mesh>& out = made[key];
     if (out)
         return out;
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(frame)));
     std::vector<glm::vec3> vertices, normals;
-    for (const glm::vec3& v : mesh->vertices())
+    for (const glm::vec3& v : mesh.vertices())
         vertices.push_back(glm::vec3(frame * glm::vec4(v, 1.0f)));
-    for (const glm::vec3& n : mesh->normals())
+    for (const glm::vec3& n : mesh.normals())
         normals.push_back(glm::normalize(normalMatrix * n));
-    std::vector<int> triangles = mesh->triangles();
+    std::vector<int> triangles = mesh.triangles();
     // A mirroring frame turns the winding over; swap to keep faces outward.
     if (glm::determinant(glm::mat3(frame)) < 0.0f)
         for (std::size_t i = 0; i + 2 < triangles.size(); i += 3)
             std::swap(triangles[i + 1], triangles[i + 2]);
     out = std::make_shared<Mesh>();
-    out->name = mesh->name;
+    out->name = mesh.name;
     out->SetVertices(std::move(vertices));
     out->SetNormals(std::move(normals));
-    out->SetUVs(mesh->uv());
-    out->SetColors(mesh->colors());
+    out->SetUVs(mesh.uv());
+    out->SetColors(mesh.colors());
     out->SetTriangles(std::move(triangles));
-    if (!mesh->tangents().empty())
+    if (!mesh.tangents().empty())
         out->RecalculateTangents();
     out->RecalculateBounds();
+    std::vector<Mesh::Coarser> coarser;
+    for (const Mesh::Coarser& level : mesh.coarser())
+        coarser.push_back({InFrame(*level.mesh, frame), level.belowPixels});
+    out->SetCoarser(std::move(coarser));
     return out;
 }
 

@@ -25,8 +25,9 @@ SceneObject* Dress(World& world, SceneObject& parent, const std::string& name,
 // Makes `node` itself show `mesh` in `material` (no child node), replacing what it showed.
 void Draw(SceneObject& node, const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material);
 // `mesh` with every vertex carried through `frame`: a model built in one frame drawn by a node
-// that sits elsewhere. The same mesh and frame always give the same shared copy.
-const std::shared_ptr<Mesh>& InFrame(const std::shared_ptr<Mesh>& mesh, const glm::mat4& frame);
+// that sits elsewhere, its coarser stand-ins carried alike. The same mesh and frame always give the
+// same shared copy.
+const std::shared_ptr<Mesh>& InFrame(const Mesh& mesh, const glm::mat4& frame);
 // Takes away the looks a tree wore before: objects that only draw go, and any other object
 // that draws, or is named in `keep` (nodes other code points at), keeps its node but stops drawing.
 void StripOldLooks(World& world, SceneObject& root, const std::vector<const SceneObject*>& keep = {});

@@ -1,10 +1,16 @@
 #include "content/looks/MeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/constants.hpp>
 
 namespace {
+
+int Scaled(int count, float share, int fewest) {
+    return std::max(std::min(count, fewest),
+                    static_cast<int>(std::lround(static_cast<float>(count) * share)));
+}
 
 // Two unit vectors that make a right-handed frame (u, v, axis) with `axis`.
 void Frame(const glm::vec3& axis, glm::vec3& u, glm::vec3& v) {
@@ -49,6 +55,14 @@ void MeshBuilder::AddBox(const glm::vec3& center, const glm::vec3& size) {
     }
 }
 
+int MeshBuilder::Around(int segments) const {
+    return Scaled(segments, detail_, 6);
+}
+
+int MeshBuilder::Bands(int rings) const {
+    return Scaled(rings, detail_, 3);
+}
+
 void MeshBuilder::AddDisc(const glm::vec3& center, const glm::vec3& normal, const glm::vec3& u,
                           const glm::vec3& v, float radius, int segments) {
     const int middle = AddVertex(center, normal, {0.5f, 0.5f});
@@ -63,6 +77,7 @@ void MeshBuilder::AddDisc(const glm::vec3& center, const glm::vec3& normal, cons
 }
 
 void MeshBuilder::AddCylinder(const glm::vec3& from, const glm::vec3& to, float radius, int segments) {
+    segments = Around(segments);
     const glm::vec3 axis = glm::normalize(to - from);
     glm::vec3 u, v;
     Frame(axis, u, v);
@@ -86,6 +101,7 @@ void MeshBuilder::AddCylinder(const glm::vec3& from, const glm::vec3& to, float 
 }
 
 void MeshBuilder::AddCone(const glm::vec3& base, const glm::vec3& tip, float radius, int segments) {
+    segments = Around(segments);
     const glm::vec3 axis = glm::normalize(tip - base);
     const float height = glm::length(tip - base);
     glm::vec3 u, v;
@@ -109,6 +125,8 @@ void MeshBuilder::AddCone(const glm::vec3& base, const glm::vec3& tip, float rad
 }
 
 void MeshBuilder::AddSphere(const glm::vec3& center, const glm::vec3& radii, int rings, int segments) {
+    rings = Bands(rings);
+    segments = Around(segments);
     const int first = vertexCount();
     for (int r = 0; r <= rings; ++r) {
         const float t = static_cast<float>(r) / static_cast<float>(rings);

@@ -17,6 +17,10 @@ public:
     // Every later part is placed through `m` (positions and normals alike).
     void SetTransform(const glm::mat4& m) { transform_ = m; }
     void ResetTransform() { transform_ = glm::mat4(1.0f); }
+    // Round parts added from now on get `share` of the segments and bands asked for, but no fewer
+    // than six around and three bands (or what was asked when that is fewer): the same solids
+    // coarser, for a stand-in seen small on the screen.
+    void SetDetail(float share) { detail_ = share; }
 
     // An axis-aligned box (before the transform) with flat faces.
     void AddBox(const glm::vec3& center, const glm::vec3& size);
@@ -33,6 +37,8 @@ public:
     std::shared_ptr<Mesh> Build(const std::string& name) const;
 
 private:
+    int Around(int segments) const;
+    int Bands(int rings) const;
     int AddVertex(const glm::vec3& p, const glm::vec3& n, const glm::vec2& uv);
     void AddTriangle(int a, int b, int c);
     // A flat disc facing `normal`, fanned from its centre.
@@ -41,6 +47,7 @@ private:
 
     glm::vec4 color_{1.0f};
     glm::mat4 transform_{1.0f};
+    float detail_ = 1.0f;
     std::vector<glm::vec3> positions_;
     std::vector<glm::vec3> normals_;
     std::vector<glm::vec2> uvs_;

@@ -33,7 +33,7 @@ void DrawTeamPart(SceneObject& root, SceneObject& node, const std::shared_ptr<Me
     if (!paint)
         paint = node.AddComponent<TeamPaint>();
     for (int t = 0; t < 2; ++t)
-        paint->meshes[static_cast<std::size_t>(t)] = LookParts::InFrame(model(t), frame);
+        paint->meshes[static_cast<std::size_t>(t)] = LookParts::InFrame(*model(t), frame);
     LookParts::Draw(node, paint->meshes[team == 0 ? 0 : 1], LookMaterials::Painted());
 }
 
@@ -47,7 +47,7 @@ void DrawWheels(SceneObject& root, Car& car, int kind) {
         const float radius = std::max(wheel->position().y - root.transform().position().y, 0.2f);
         const glm::mat4 placed =
             glm::mat4_cast(lay) * glm::scale(glm::mat4(1.0f), {kWheelWidth, radius, radius});
-        LookParts::Draw(wheel->gameObject(), LookParts::InFrame(LookMeshes::Wheel(), placed),
+        LookParts::Draw(wheel->gameObject(), LookParts::InFrame(*LookMeshes::Wheel(), placed),
                         LookMaterials::Painted());
     }
 }

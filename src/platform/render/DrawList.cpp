@@ -11,6 +11,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ScreenSize.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ const Material& DefaultMaterial() {
 
 }  // namespace
 
-DrawList DrawList::Build(World& world, const RenderView& view) {
+DrawList DrawList::Build(World& world, const RenderView& view, int pictureHeight) {
     DrawList list;
     if (const Light* sun = world.FindObjectOfType<Light>()) {
         list.lightDirection = sun->transform().forward();
@@ -31,6 +32,7 @@ DrawList DrawList::Build(World& world, const RenderView& view) {
     list.lightDirection = glm::normalize(list.lightDirection);
 
     const Frustum frustum(view.projection * view.view);
+    const ScreenSize screen(view, pictureHeight > 0 ? pictureHeight : view.height);
     std::map<std::pair<const Mesh*, const Material*>, std::size_t> slots;
     for (MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>()) {
         if (!renderer->enabled)
@@ -38,14 +40,15 @@ DrawList DrawList::Build(World& world, const RenderView& view) {
         const auto* filter = renderer->GetComponent<MeshFilter>();
         if (!filter || !filter->sharedMesh || filter->sharedMesh->triangles().empty())
             continue;
-        const Mesh* mesh = filter->sharedMesh.get();
+        const Mesh& fullMesh = *filter->sharedMesh;
         glm::mat4 model = renderer->transform().localToWorldMatrix();
         if (const GroundTilt* tilt = renderer->GetComponentInParent<GroundTilt>(); tilt && tilt->enabled)
             model = tilt->Apply(model);
-        if (!frustum.Intersects(mesh->bounds().Transformed(model))) {
+        if (!frustum.Intersects(fullMesh.bounds().Transformed(model))) {
             ++list.culled;
             continue;
         }
+        const Mesh* mesh = &screen.Pick(fullMesh, model);
         const Material* material =
             renderer->sharedMaterial ? renderer->sharedMaterial.get() : &DefaultMaterial();
         auto& batches = material->transparent ? list.transparent : list.opaque;

@@ -27,5 +27,7 @@ struct DrawList {
     glm::vec4 ambient{0.4f, 0.42f, 0.5f, 1.0f};
     int culled = 0;
 
-    static DrawList Build(World& world, const RenderView& view);
+    // `pictureHeight`: the pixels the scene is drawn at, which choose each mesh's level of detail
+    // (the view's height when 0).
+    static DrawList Build(World& world, const RenderView& view, int pictureHeight = 0);
 };

@@ -58,6 +58,16 @@ void Mesh::Clear() {
     ++version_;
 }
 
+const Mesh& Mesh::AtPixels(float pixels) const {
+    const Mesh* picked = this;
+    for (const Coarser& level : coarser_) {
+        if (pixels >= level.belowPixels)
+            break;
+        picked = level.mesh.get();
+    }
+    return *picked;
+}
+
 void Mesh::RecalculateNormals() {
     std::vector<glm::vec3> sum(vertices_.size(), glm::vec3(0.0f));
     for (std::size_t t = 0; t + 2 < triangles_.size(); t += 3) {

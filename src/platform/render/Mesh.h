@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,18 @@ public:
     void RecalculateTangents();
     const Bounds& bounds() const { return bounds_; }
 
+    // A stand-in drawn instead while the mesh spans fewer than `belowPixels` pixels of the picture's
+    // height (a level of detail by size on screen).
+    struct Coarser {
+        std::shared_ptr<const Mesh> mesh;
+        float belowPixels = 0.0f;
+    };
+    // Ordered from the finest stand-in (largest `belowPixels`) to the coarsest.
+    void SetCoarser(std::vector<Coarser> levels) { coarser_ = std::move(levels); }
+    const std::vector<Coarser>& coarser() const { return coarser_; }
+    // This mesh, or the coarsest stand-in whose threshold `pixels` lies below.
+    const Mesh& AtPixels(float pixels) const;
+
     unsigned version() const { return version_; }
     // Unique among every mesh made in the process (a copy gets a new one); GPU caches key on it.
     std::uint64_t uid() const { return uid_.value; }
@@ -52,6 +65,7 @@ private:
     std::vector<glm::vec4> colors_;
     std::vector<int> triangles_;
     Bounds bounds_;
+    std::vector<Coarser> coarser_;
     unsigned version_ = 0;
     ResourceId uid_;
 };

@@ -21,8 +21,8 @@ void Renderer::Render(World& world) {
     if (skipDraw)
         return;
     FollowMainCamera();
-    DrawList list = DrawList::Build(world, view);
-    TerrainTrees::AddTo(world, view, list);
+    DrawList list = DrawList::Build(world, view, PictureHeight());
+    TerrainTrees::AddTo(world, view, list, PictureHeight());
     explosions.AddTo(world, view, list);
     if (debugView) {
         debugMaterials_.resize(DebugDraw::Spheres().size());

@@ -25,6 +25,8 @@ public:
     const RenderStats& stats() const { return stats_; }
 
 protected:
+    // Pixels of height the 3D scene is drawn at: they choose the meshes' levels of detail.
+    virtual int PictureHeight() const { return view.height; }
     virtual void Draw(World& world, const DrawList& list, RenderStats& stats) = 0;
 
 private:

@@ -14,6 +14,7 @@
 #include "platform/render/Frustum.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ScreenSize.h"
 #include "platform/terrain/Terrain.h"
 
 namespace {
@@ -67,8 +68,9 @@ std::vector<Part> PartsOf(const TreePrototype& prototype) {
 
 }  // namespace
 
-void TerrainTrees::AddTo(World& world, const RenderView& view, DrawList& list) {
+void TerrainTrees::AddTo(World& world, const RenderView& view, DrawList& list, int pictureHeight) {
     const Frustum frustum(view.projection * view.view);
+    const ScreenSize screen(view, pictureHeight > 0 ? pictureHeight : view.height);
     std::map<std::pair<const Mesh*, const Material*>, std::size_t> slots;
     for (Terrain* terrain : world.FindObjectsOfType<Terrain>()) {
         if (!terrain->enabled || !terrain->terrainData)
@@ -99,9 +101,10 @@ void TerrainTrees::AddTo(World& world, const RenderView& view, DrawList& list) {
                     ++list.culled;
                     continue;
                 }
-                auto [it, added] = slots.try_emplace({part.mesh, part.material}, list.opaque.size());
+                const Mesh* mesh = &screen.Pick(*part.mesh, model);
+                auto [it, added] = slots.try_emplace({mesh, part.material}, list.opaque.size());
                 if (added)
-                    list.opaque.push_back({part.mesh, part.material, {}});
+                    list.opaque.push_back({mesh, part.material, {}});
                 list.opaque[it->second].models.push_back(model);
             }
         }

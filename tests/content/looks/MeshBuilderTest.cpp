@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/looks/LookMeshes.h"
+#include "content/looks/LookParts.h"
 #include "content/looks/MeshBuilder.h"
 #include "platform/render/MeshShape.h"
 
@@ -129,6 +130,34 @@ TEST(MeshBuilderTest, RoundSolidsCloseForAnySegmentCount) {
     }
 }
 
+TEST(MeshBuilderTest, DetailScalesRoundPartsDownToAFloor) {
+    struct Case {
+        float share;
+        int asked, rings, expectedSegments, expectedRings;
+    } cases[] = {
+        {1.0f, 16, 8, 16, 8},
+        {0.5f, 16, 8, 8, 4},
+        {0.25f, 16, 8, 6, 3},
+        {0.25f, 4, 2, 4, 2},  // fewer than the floor asked: kept as asked
+    };
+    for (const Case& c : cases) {
+        MeshBuilder cylinder, sphere;
+        cylinder.SetDetail(c.share);
+        sphere.SetDetail(c.share);
+        cylinder.AddCylinder({0, 0, 0}, {0, 1, 0}, 1.0f, c.asked);
+        sphere.AddSphere({0, 0, 0}, glm::vec3(1.0f), c.rings, c.asked);
+        // A cylinder: two triangles per side segment and one per segment in each cap; a sphere:
+        // two per cell but one in the top and bottom bands.
+        EXPECT_EQ(cylinder.triangleCount(), 4 * c.expectedSegments) << c.share << " of " << c.asked;
+        EXPECT_EQ(sphere.triangleCount(), c.expectedSegments * (2 * c.expectedRings - 2))
+            << c.share << " of " << c.asked;
+    }
+    MeshBuilder box;
+    box.SetDetail(0.25f);
+    box.AddBox({0, 0, 0}, {1, 1, 1});
+    EXPECT_EQ(box.triangleCount(), 12);
+}
+
 TEST(MeshBuilderTest, EveryLookMeshIsClosed) {
     const std::shared_ptr<Mesh> looks[] = {
         LookMeshes::CannonCarriage(), LookMeshes::CannonShield(0), LookMeshes::CannonShield(1),
@@ -139,8 +168,49 @@ TEST(MeshBuilderTest, EveryLookMeshIsClosed) {
         LookMeshes::Tracer(),         LookMeshes::Crate(),         LookMeshes::Pine(),
         LookMeshes::Broadleaf(),
     };
-    for (const auto& mesh : looks)
+    for (const auto& mesh : looks) {
         EXPECT_TRUE(MeshShape::IsClosedSolid(*mesh)) << mesh->name;
+        // Its stand-ins for small sizes on screen: coarser, still closed, and not outgrowing it
+        // (their rims are inscribed in the finer ones).
+        ASSERT_EQ(mesh->coarser().size(), 2u) << mesh->name;
+        const Mesh* finer = mesh.get();
+        float below = 1e9f;
+        for (const Mesh::Coarser& level : mesh->coarser()) {
+            EXPECT_LT(level.belowPixels, below) << mesh->name;
+            EXPECT_LE(level.mesh->triangles().size(), finer->triangles().size()) << mesh->name;
+            EXPECT_TRUE(MeshShape::IsClosedSolid(*level.mesh)) << mesh->name;
+            EXPECT_TRUE(
+                glm::all(glm::greaterThanEqual(level.mesh->bounds().min(), mesh->bounds().min() - 1e-4f)))
+                << mesh->name;
+            EXPECT_TRUE(
+                glm::all(glm::lessThanEqual(level.mesh->bounds().max(), mesh->bounds().max() + 1e-4f)))
+                << mesh->name;
+            below = level.belowPixels;
+            finer = level.mesh.get();
+        }
+    }
+    EXPECT_LT(LookMeshes::Wheel()->coarser().back().mesh->triangles().size(),
+              LookMeshes::Wheel()->triangles().size() * 2 / 3);
+}
+
+// A wheel built about its own axis and placed in its node's frame keeps small-on-screen stand-ins
+// placed alike, or a distant wheel would jump back to the origin of its node.
+TEST(MeshBuilderTest, AMeshCarriedIntoAnotherFrameCarriesItsStandIns) {
+    const glm::mat4 frame = glm::scale(glm::translate(glm::mat4(1.0f), {5, 0, 0}), {0.28f, 0.5f, 0.5f});
+    const Mesh& wheel = *LookMeshes::Wheel();
+    const auto& carried = LookParts::InFrame(wheel, frame);
+    EXPECT_EQ(&carried, &LookParts::InFrame(wheel, frame));
+    ASSERT_EQ(carried->coarser().size(), wheel.coarser().size());
+    for (std::size_t i = 0; i < wheel.coarser().size(); ++i) {
+        const Mesh& from = *wheel.coarser()[i].mesh;
+        const Mesh& to = *carried->coarser()[i].mesh;
+        EXPECT_EQ(carried->coarser()[i].belowPixels, wheel.coarser()[i].belowPixels);
+        ASSERT_EQ(to.vertexCount(), from.vertexCount());
+        for (int v = 0; v < from.vertexCount(); v += 7) {
+            const glm::vec3 expected(frame * glm::vec4(from.vertices()[v], 1.0f));
+            EXPECT_LT(glm::distance(to.vertices()[v], expected), 1e-5f) << i << " " << v;
+        }
+    }
 }
 
 }  // namespace

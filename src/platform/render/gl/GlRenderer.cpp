@@ -41,11 +41,15 @@ bool GlRenderer::Init(std::string* error) {
     return true;
 }
 
+glm::ivec2 GlRenderer::SceneSize() const {
+    const float scale = std::clamp(renderScale, 0.5f, 1.0f);
+    return glm::max(glm::ivec2(glm::round(glm::vec2(view.width, view.height) * scale)), glm::ivec2(1));
+}
+
 void GlRenderer::Draw(World& world, const DrawList& list, RenderStats& stats) {
     ++frame_;
     const glm::ivec2 full{view.width, view.height};
-    const float scale = std::clamp(renderScale, 0.5f, 1.0f);
-    sceneSize_ = glm::max(glm::ivec2(glm::round(glm::vec2(full) * scale)), glm::ivec2(1));
+    sceneSize_ = SceneSize();
     const bool offscreen = sceneSize_ != full && sceneTarget_.Bind(sceneSize_);
     if (!offscreen)
         sceneSize_ = full;

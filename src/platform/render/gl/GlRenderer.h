@@ -52,9 +52,12 @@ public:
     glm::ivec2 sceneSize() const { return sceneSize_; }
 
 protected:
+    int PictureHeight() const override { return SceneSize().y; }
     void Draw(World& world, const DrawList& list, RenderStats& stats) override;
 
 private:
+    // The window's pixels at the render scale.
+    glm::ivec2 SceneSize() const;
     void DrawSky(const DrawList& list);
     // Closed solids among the batches lose their far sides when `cullSolids`.
     void DrawBatches(const std::vector<DrawBatch>& batches, bool cullSolids, RenderStats& stats);
