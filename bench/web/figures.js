@@ -13,6 +13,7 @@
 //   web.sim_ratio_v8_defaults  the same with V8's own compiling (quick compiler first, hot code
 //                         optimised while the battle runs): what web.sim_ratio measured before
 //   web.sim_ratio_spare_core  the same as web.sim_ratio with a second core for node
+//   web.sim_ratio_seed7   web.sim_ratio on the battle it measured before (see simRatio)
 // Usage: node bench/web/figures.js NATIVE_BIN_DIR WEB_BIN_DIR SITE_DIR
 'use strict';
 const { spawn } = require('child_process');
@@ -159,27 +160,31 @@ async function battleFps() {
 // to V8's defaults, under which the compiling runs during the (one-second) battle on the same
 // core. web.sim_ratio_spare_core gives node a second core. The native run gets one core each
 // time; both play the same battle from one seed, which each round checks.
+// The battle: 10 vehicles (one of the menu's counts), seed 4, 97 s of game time. It was seed 7
+// until the physics changed and that battle's last kill came 0.9 s apart on the two builds (their
+// maths libraries differ in last bits); seed 7 is still measured, as web.sim_ratio_seed7.
 async function simRatio() {
-  const args = ['--players', '10', '--seed', '7', '--time-limit', '300'];
+  const battle = (seed) => ['--players', '10', '--seed', String(seed), '--time-limit', '300'];
   const run = async (cmd, cmdArgs, cpus) => {
     const lines = [];
     await runToLines('taskset', ['-c', cpus, cmd, ...cmdArgs], { ALSOFT_DRIVERS: 'null' }, (line) => lines.push(line));
     const m = /frames per wall-clock second: ([\d.]+)/.exec(lines.join('\n'));
     return { fps: m ? Number(m[1]) : 0, battle: lines.filter((l) => !l.startsWith('frames per')).join('\n') };
   };
-  const round = async (name, webCpus, v8Flags = []) => {
+  const round = async (name, webCpus, v8Flags = [], args = battle(4)) => {
     const [native, web] = await Promise.all([
       run(path.join(nativeBin, 'battle-sim'), args, pair(0).split(',')[0]),
       run(process.execPath, ['--no-experimental-fetch', ...v8Flags, path.join(webBin, 'battle-sim.js'), ...args], webCpus),
     ]);
     const same = native.battle === web.battle && native.battle !== '';
-    console.log(`battle-sim${v8Flags.length ? ` (node ${v8Flags.join(' ')})` : ''}: node on core(s) ${webCpus} ${web.fps} frames/s, native ${native.fps} frames/s, ` +
+    console.log(`battle-sim ${args.join(' ')}${v8Flags.length ? ` (node ${v8Flags.join(' ')})` : ''}: node on core(s) ${webCpus} ${web.fps} frames/s, native ${native.fps} frames/s, ` +
       `${same ? 'the same battle' : 'DIFFERENT battles'}`);
     figure(name, web.fps / native.fps, 3);
   };
   await round('web.sim_ratio', pair(1).split(',')[0]);
   await round('web.sim_ratio_v8_defaults', pair(1).split(',')[0], ['--liftoff', '--wasm-lazy-compilation']);
   await round('web.sim_ratio_spare_core', pair(1));
+  await round('web.sim_ratio_seed7', pair(1).split(',')[0], [], battle(7));
 }
 
 // TB_WEB_FIGURES=sizes,first,sim,battle picks some of them.
