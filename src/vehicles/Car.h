@@ -52,6 +52,8 @@ public:
     bool IsAlive() const { return isAlive; }
     float GetHealth() const { return health; }
     float GetPower() const { return power; }
+    // Degrees the body or gun turns in a frame per unit of turn input.
+    float GetSpeedR() const { return speedR; }
     float GetShootCDTime() const { return shootCDTime; }
     float GetShootMaxCDTime() const { return shootMaxCDTime; }
     Transform* GetCanvas() const { return canvas.Get(); }

@@ -1,5 +1,6 @@
 #include "vehicles/Robot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -81,7 +82,8 @@ void Robot::CheckAimRotation() {
     const glm::quat look = MathUtil::LookRotation(d);
     const glm::quat heading =
         MathUtil::AngleAxis(MathUtil::EulerYaw(transform().rotation()), glm::vec3(0, 1, 0));
-    const bool aligned = MathUtil::Angle(look, heading) <= 1.0f;
+    const float off = MathUtil::Angle(look, heading);
+    const bool aligned = off <= 1.0f;
     if (aligned && findEnemy) {
         axisX = 0.0f;
         if (type == 0) {
@@ -92,8 +94,11 @@ void Robot::CheckAimRotation() {
         return;
     }
     const float side = glm::dot(transform().right(), MathUtil::Normalized(d));
+    // A whole step past a target nearer than one step would swing the body from side to side for
+    // good (a halted robot would never line up nor fire): the last step turns only what is left.
+    const float input = findEnemy ? std::min(kTurnInput, off / GetSpeedR()) : kTurnInput;
     // Exactly ahead or behind has no side: turn right.
-    axisX = side < 0.0f ? -kTurnInput : kTurnInput;
+    axisX = side < 0.0f ? -input : input;
 }
 
 void Robot::CountAngleAndPower(const glm::vec3& target) {

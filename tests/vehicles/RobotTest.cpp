@@ -158,6 +158,32 @@ TEST_F(RobotTest, TargetOnTheForwardBackwardLineTurnsRight) {
     }
 }
 
+TEST_F(RobotTest, AHaltedRobotLinesUpOnATargetBetweenItsTurnStepsAndFires) {
+    // A frame turns the body by whole steps of input times speed; targets whose bearing lies
+    // between two steps, either side, must still be lined up with and shot at.
+    for (float steps : {0.5f, 1.5f, -2.5f, 7.5f}) {
+        SCOPED_TRACE(steps);
+        Robot* r = Still(templates.tanks[0], 0);
+        const glm::vec3 muzzle = r->muzzle->position() - at;
+        const float a = glm::radians(steps * Robot::kTurnInput * r->GetSpeedR());
+        SceneObject* enemy =
+            Enemy({muzzle.x + 20.0f * std::sin(a), muzzle.y, muzzle.z + 20.0f * std::cos(a)});
+        FirstSearch();
+        ASSERT_TRUE(r->FoundEnemy());
+        r->enabled = true;
+        bool fired = false;
+        for (int i = 0; i < 600 && !fired; ++i) {
+            Frames(1);
+            fired = !world.FindObjectsOfType<Bomb>().empty();
+        }
+        EXPECT_TRUE(fired);
+        for (Bomb* b : world.FindObjectsOfType<Bomb>())
+            world.DestroyImmediate(&b->gameObject());
+        world.DestroyImmediate(&r->gameObject());
+        world.DestroyImmediate(enemy);
+    }
+}
+
 TEST_F(RobotTest, TankLevelsItsGunOnATargetAheadAtMuzzleHeightAndFires) {
     Robot* r = Still(templates.tanks[0], 0);
     const glm::vec3 muzzle = r->muzzle->position();
