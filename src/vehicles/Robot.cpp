@@ -95,8 +95,12 @@ void Robot::CheckAimRotation() {
     }
     const float side = glm::dot(transform().right(), MathUtil::Normalized(d));
     // A whole step past a target nearer than one step would swing the body from side to side for
-    // good (a halted robot would never line up nor fire): the last step turns only what is left.
-    const float input = findEnemy ? std::min(kTurnInput, off / GetSpeedR()) : kTurnInput;
+    // good (a halted robot would never line up nor fire): the last step turns what is left,
+    // rounded up to a sixteenth of a step. So few step sizes stay the same on every build,
+    // whatever the last bit of its maths library's arc cosine.
+    const float step = kTurnInput * GetSpeedR();
+    const float input =
+        findEnemy ? kTurnInput * std::min(1.0f, std::ceil(16.0f * off / step) / 16.0f) : kTurnInput;
     // Exactly ahead or behind has no side: turn right.
     axisX = side < 0.0f ? -input : input;
 }
