@@ -6,6 +6,7 @@
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
+const url = require('url');
 const zlib = require('zlib');
 
 const types = {
@@ -42,7 +43,8 @@ function start({ root, host = '127.0.0.1', port = 8080 }) {
   return new Promise((resolve, reject) => {
     server.on('error', reject);
     server.listen(port, host, () => {
-      server.url = `http://${host}:${server.address().port}/`;
+      const bound = server.address();
+      server.url = url.format({ protocol: 'http', hostname: bound.address, port: bound.port, pathname: '/' });
       resolve(server);
     });
   });

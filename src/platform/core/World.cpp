@@ -332,18 +332,7 @@ void World::RunFixedStep() {
     clock_.inFixedStep = true;
     clock_.fixedTime += clock_.fixedDeltaTime;
     clock_.deltaTime = clock_.fixedDeltaTime;
-    const std::size_t count = fixedUpdaters_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = fixedUpdaters_[i];
-        if (!c)
-            continue;
-        if (c->noFixedUpdate_) {
-            Drop(fixedUpdaters_, c->fixedSlot_);
-            continue;
-        }
-        if (c->started_ && c->enabled && c->owner_->activeInHierarchy_ && !c->destroying_)
-            c->FixedUpdate();
-    }
+    RunSteps(fixedUpdaters_, &Component::noFixedUpdate_, &Component::fixedSlot_, &Component::FixedUpdate);
     for (EngineSystem* s : systems_)
         s->FixedStep(*this, clock_.fixedDeltaTime);
     clock_.inFixedStep = false;
@@ -378,18 +367,7 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates() {
-    const std::size_t count = updaters_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = updaters_[i];
-        if (!c)
-            continue;
-        if (c->noUpdate_) {
-            Drop(updaters_, c->updateSlot_);
-            continue;
-        }
-        if (c->started_ && c->enabled && c->owner_->activeInHierarchy_ && !c->destroying_)
-            c->Update();
-    }
+    RunSteps(updaters_, &Component::noUpdate_, &Component::updateSlot_, &Component::Update);
 }
 
 void World::EndFrame() {
@@ -431,6 +409,23 @@ void World::EndFrame() {
         int index = *pendingScene_;
         pendingScene_.reset();
         BuildScene(index);
+    }
+}
+
+void World::RunSteps(std::vector<Component*>& list, bool Component::*empty, std::size_t Component::*slot,
+                     void (Component::*step)()) {
+    // Components made by a step join the list's end and wait for the next pass.
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (!c)
+            continue;
+        if (c->*empty) {
+            Drop(list, c->*slot);
+            continue;
+        }
+        if (c->started_ && c->enabled && c->owner_->activeInHierarchy_ && !c->destroying_)
+            (c->*step)();
     }
 }
 

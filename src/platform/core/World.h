@@ -103,6 +103,10 @@ private:
     void EndFrame();
     void BuildScene(int index);
     void Compact();
+    // One pass of an update list: calls `step` of each live, started, enabled component and drops
+    // those whose class left it empty.
+    void RunSteps(std::vector<Component*>& list, bool Component::*empty, std::size_t Component::*slot,
+                  void (Component::*step)());
     // Takes a component out of one of the update lists.
     void Drop(std::vector<Component*>& list, std::size_t& slot);
 
