@@ -37,6 +37,14 @@ constexpr float kFrame = 1.0f / 120.0f;
 // A 6.1-inch phone held sideways at 3 device pixels per point: what half render scale is for.
 constexpr int kPhoneWidth = 2532, kPhoneHeight = 1170;
 
+// One scale's frame in parts, ms per frame.
+struct FrameSplit {
+    double cpu = 0.0;    // the render call's own work (ours and the driver's vertex work and binning)
+    double scene = 0.0;  // rasterising the opaque scene and the sky
+    double after = 0.0;  // rasterising the rest after the render call (at half scale: the stretch)
+    double swap = 0.0;
+};
+
 double Since(Steady::time_point t) {
     return std::chrono::duration<double>(Steady::now() - t).count();
 }
@@ -90,6 +98,9 @@ int main(int argc, char** argv) {
            rss = 0.0;
     int drawCalls = 0, vehicles = 0, explosionsCalls = 0, explosionsExtraCalls = 0;
     double explosionsFps = 0.0, explosionsExtraMs = 0.0;
+    FrameSplit splits[2];  // full, half render scale
+    bool splitting = false;
+    double sceneWait = 0.0;
     long long triangles = 0;
     {
         World world;
@@ -166,6 +177,44 @@ int main(int argc, char** argv) {
             fps[1] = frames[1] / seconds[1];
         };
         measureScales(scaleFps);
+
+        // Where each scale's frame goes, from frames of their own: waits for the rasteriser after
+        // the sky and the opaque scene (a world pass), after the render call (at half scale that is the
+        // stretch over the window) and the swap. The waits stop the rasteriser's work overlapping
+        // the main thread's, so these frames are a little slower than the ones measured above.
+        renderer.AddWorldPass([&](const RenderView&, RenderStats&) {
+            if (!splitting)
+                return;
+            const auto t = Steady::now();
+            glFinish();
+            sceneWait += Since(t) * 1000.0;
+        });
+        for (int half = 0; half < 2; ++half) {
+            renderer.renderScale = half ? 0.5f : 1.0f;
+            frame();
+            glFinish();
+            splitting = true;
+            FrameSplit& split = splits[half];
+            const int frames = 80;
+            for (int i = 0; i < frames; ++i) {
+                world.Step(kFrame);
+                sceneWait = 0.0;
+                auto t = Steady::now();
+                renderer.Render(world);
+                split.cpu += Since(t) * 1000.0 - sceneWait;
+                split.scene += sceneWait;
+                t = Steady::now();
+                glFinish();
+                split.after += Since(t) * 1000.0;
+                t = Steady::now();
+                window->Swap();
+                split.swap += Since(t) * 1000.0;
+            }
+            splitting = false;
+            for (double* part : {&split.cpu, &split.scene, &split.after, &split.swap})
+                *part /= frames;
+        }
+        renderer.renderScale = 1.0f;
 
         // Ten explosions at once over the middle of the field, for their whole 2 s, against the
         // same stretch of battle just before.
@@ -254,6 +303,16 @@ int main(int argc, char** argv) {
     std::printf("render.scale50_vs_full_fps_ratio_phone: %.3f (%.1f fps at 50 %%, %.1f at 100 %%; %d x %d)\n",
                 phoneScaleFps[0] > 0 ? phoneScaleFps[1] / phoneScaleFps[0] : 0.0, phoneScaleFps[1],
                 phoneScaleFps[0], kPhoneWidth, kPhoneHeight);
+    for (int half = 0; half < 2; ++half) {
+        const FrameSplit& split = splits[half];
+        const char* name = half ? "scale50" : "scale100";
+        std::printf("render.%s_cpu_ms: %.3f (render call's own work, frames with waits)\n", name, split.cpu);
+        std::printf("render.%s_scene_raster_ms: %.3f (rasterising the opaque scene and the sky)\n", name,
+                    split.scene);
+        std::printf("render.%s_after_ms: %.3f (rasterising left after the render call%s)\n", name,
+                    split.after, half ? ": the stretch over the window" : "");
+        std::printf("render.%s_swap_ms: %.3f\n", name, split.swap);
+    }
     std::printf("app.battle_rss_mb: %.1f\n", rss);
     std::printf("app.first_frame_s: %.3f\n", firstFrame);
     return 0;
