@@ -27,6 +27,21 @@ glm::vec4 TeamColor(int teamId) {
     return teamId == 0 ? glm::vec4(0, 1, 0, 1) : glm::vec4(1, 0, 0, 1);
 }
 
+// The highest row slot that no other shown row holds. Counting the rows alone put a new row on top
+// of a later one whenever an older row had gone first; the templates wait above, never in a slot.
+float FreeRowY(const SceneObject& feed, const SceneObject& newRow) {
+    for (int slot = 1;; ++slot) {
+        const float y = -kRowStep * static_cast<float>(slot);
+        bool taken = false;
+        for (std::size_t i = 0; i < feed.ChildCount() && !taken; ++i) {
+            const SceneObject& other = feed.ChildObject(i);
+            taken = &other != &newRow && other.GetComponent<RectTransform>()->anchoredPosition.y == y;
+        }
+        if (!taken)
+            return y;
+    }
+}
+
 }  // namespace
 
 void Game::Awake() {
@@ -71,8 +86,7 @@ void Game::ScoreCount(const std::string& killer, const std::string& victim, int 
     labels[0]->color = TeamColor(killerTeamId);
     labels[1]->text = victim;
     labels[1]->color = TeamColor(bekilledTeamId);
-    const auto n = static_cast<float>(Count_Pre->ChildCount());
-    row->GetComponent<RectTransform>()->anchoredPosition = {0.0f, -kRowStep * (n - 2.0f)};
+    row->GetComponent<RectTransform>()->anchoredPosition = {0.0f, FreeRowY(*Count_Pre, *row)};
     world().Destroy(row, kRowLifetime);
     LogRow(killer, victim, type, killerTeamId, bekilledTeamId);
 
