@@ -16,6 +16,7 @@
 #include "content/SettingsHud.h"
 #include "content/VehicleDressing.h"
 #include "content/VehicleTemplates.h"
+#include "content/looks/GroundTextures.h"
 #include "content/looks/PropLooks.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/MathUtil.h"
@@ -31,6 +32,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "terrain/TerrainChunk.h"
+#include "terrain/TerrainSurround.h"
 #include "vehicles/GameSound.h"
 #include "widgets/LabelDeclutter.h"
 #include "widgets/PauseMenu.h"
@@ -84,6 +86,14 @@ void BuildWorldObjects(World& world, const Options& options) {
     }
     for (SceneObject* tree : PropLooks::BuildTreeTemplates(world))
         chunk->treesPrefab.emplace_back(tree);
+
+    auto* surround = world.CreateObject("TerrainSurround")->AddComponent<TerrainSurround>();
+    for (const TerrainLayer& layer : chunk->layers) {
+        auto ground = std::make_shared<Material>();
+        ground->name = "surround_" + layer.name;
+        ground->mainTexture = GroundTextures::ForLayer(layer);
+        surround->materials.push_back(ground);
+    }
 
     BuildDeadLine(world);
 }
