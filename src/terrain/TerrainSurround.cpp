@@ -19,18 +19,22 @@ constexpr std::array<float, 7> kRings = {4.0f, 14.0f, 35.0f, 80.0f, 170.0f, 350.
 // Border samples run into the first row at full detail; from there on each side has this many.
 constexpr int kSideSegments = 16;
 // How quickly the border's height gives way to the plain's (units past the edge per factor e).
-constexpr float kSettle = 30.0f;
-constexpr float kRoll = 3.0f;
+constexpr float kSettle = 20.0f;
+// The plain lies below the lowest border sample, deeper than it rolls, so the land falls away from
+// every edge and never rises above the border beside it: the battlefield reads as raised ground,
+// and a camera behind a vehicle at an edge stays above the surround.
+constexpr float kRoll = 2.0f;
+constexpr float kBelowBorder = 6.0f;
 
 class SurroundShape {
 public:
     explicit SurroundShape(const TerrainData& data)
         : data_(data), size_(data.size().x, data.size().z), last_(data.heightmapResolution() - 1) {
-        float sum = 0.0f;
+        float lowest = data.GetHeight(0, 0);
         for (int i = 0; i < last_; ++i)
-            sum += data.GetHeight(i, 0) + data.GetHeight(last_, i) + data.GetHeight(last_ - i, last_) +
-                   data.GetHeight(0, last_ - i);
-        plain_ = sum / static_cast<float>(4 * last_);
+            lowest = std::min({lowest, data.GetHeight(i, 0), data.GetHeight(last_, i),
+                               data.GetHeight(last_ - i, last_), data.GetHeight(0, last_ - i)});
+        plain_ = lowest - kBelowBorder;
     }
 
     // The tile's own height inside it; outside, the nearest border point's height settling into

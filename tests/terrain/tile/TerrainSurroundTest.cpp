@@ -28,7 +28,8 @@ glm::vec2 Xz(const glm::vec3& p) {
 class TerrainSurroundTest : public ::testing::TestWithParam<int> {};
 
 // The surround and the tile cover the ground out to the reach exactly once and meet along every
-// border segment of the tile: the seam has no gap and no overlap, whatever the resolution.
+// border segment of the tile: the seam has no gap and no overlap, whatever the resolution; and
+// the land outside never rises above the border beside it.
 TEST_P(TerrainSurroundTest, MeetsEveryBorderSegmentAndCoversTheRingOnce) {
     TerrainFixture f(GetParam());
     Roughen(f.data());
@@ -53,6 +54,11 @@ TEST_P(TerrainSurroundTest, MeetsEveryBorderSegmentAndCoversTheRingOnce) {
             << "triangle " << i / 3 << " lies over the tile";
         for (const auto& [p, q] : {std::pair(a, b), std::pair(b, c), std::pair(c, a)})
             ++edges[std::minmax(key(p), key(q))];
+    }
+    // Outside, the land falls away: no point stands above the border point nearest to it.
+    for (const glm::vec3& p : v) {
+        const glm::vec2 edge = glm::clamp(Xz(p), glm::vec2(0.0f), glm::vec2(size));
+        EXPECT_LE(p.y, f.data().GetInterpolatedHeight(edge.x / size, edge.y / size) + 1e-3f);
     }
     const double outer = size + 2.0 * reach;
     EXPECT_NEAR(area, outer * outer - size * size, 1e-4 * outer * outer);
