@@ -5,15 +5,27 @@
 //   web.first_frame_s     navigation to the menu's first frame, served from 127.0.0.1 (median of 3)
 //   web.battle_fps_ratio  the battle's frame rate in chromium against the desktop build's, both
 //                         drawing with Mesa's llvmpipe at 1280 × 720 under their own Xvfb, each
-//                         pinned to two cores of its own, measured side by side in one run
-//   web.battle_fps_ratio_unpaced  the same with the first setup's browser flags (see kBrowserFlags)
-//   web.sim_ratio         battle-sim's frames per second under node against native, side by side
-//                         on a core each, the same battle (same players and seed); battle-sim's
-//                         launcher has V8 compile all its code optimised before the battle
-//   web.sim_ratio_v8_defaults  the same with V8's own compiling (quick compiler first, hot code
-//                         optimised while the battle runs): what web.sim_ratio measured before
-//   web.sim_ratio_spare_core  the same as web.sim_ratio with a second core for node
-//   web.sim_ratio_seed7   web.sim_ratio on the battle it measured before (see simRatio)
+//                         pinned to two cores of its own, measured side by side; both play the
+//                         battle of one seed (same ground, same draws), in kBattleRounds rounds that
+//                         swap the two pairs of cores, and the figure is the median of the rounds'
+//                         ratios. Until this change it was one round of an unseeded battle (each
+//                         build its own random battle): that is still printed as
+//   web.battle_fps_ratio_single
+//   web.battle_fps_ratio_unpaced  web.battle_fps_ratio_single with the first setup's browser
+//                         flags (see kBrowserFlags)
+//   web.sim_ratio         battle-sim's frames per second under node against native, the same battle
+//                         (same players and seed), each on one core; battle-sim's launcher has V8
+//                         compile all its code optimised before the battle. Each run plays the
+//                         battle kSimPlays times (its speed over all plays); native and node run one
+//                         after the other on the same core, kSimRounds rounds (the first of each
+//                         round taking turns), and the figure is the median of the rounds' ratios.
+//                         Until this change it was one play in one round, the two side by side on
+//                         a core each: that is still printed as
+//   web.sim_ratio_single
+//   web.sim_ratio_v8_defaults  web.sim_ratio (fewer rounds, one play a run) with V8's own compiling
+//                         (quick compiler first, hot code optimised while the battle runs)
+//   web.sim_ratio_spare_core  web.sim_ratio (fewer rounds) with a second core for node
+//   web.sim_ratio_seed7   web.sim_ratio (fewer rounds) on the battle it measured before (see simRatio)
 // Usage: node bench/web/figures.js NATIVE_BIN_DIR WEB_BIN_DIR SITE_DIR
 'use strict';
 const { spawn } = require('child_process');
@@ -34,6 +46,10 @@ const pair = (k) => (chosen.length >= 4 ? `${chosen[2 * k]},${chosen[2 * k + 1]}
   : cores >= 6 ? `${2 + 2 * k},${3 + 2 * k}` : cores >= 4 ? `${2 * k},${2 * k + 1}` : '0,1');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const figure = (name, value, digits = 2) => console.log(`${name}: ${value.toFixed(digits)}`);
+const median = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
 
 function xvfb() {
   return new Promise((resolve, reject) => {
@@ -93,7 +109,6 @@ async function firstVisit() {
   figure('web.first_frame_s', times[1], 3);
 }
 
-// Frames the game ran per second over `seconds` after `warmUp`, in the web page.
 // Chromium's flags for the battle's frame rate. The display compositor is paced as a browser
 // paces it: with --disable-frame-rate-limit it polls without pause and takes most of one of the
 // two cores the game has. llvmpipe bins each frame's triangles into 64 kB blocks that it frees
@@ -105,8 +120,15 @@ const kBrowserFlags = {
   // The first setup, still printed as web.battle_fps_ratio_unpaced.
   unpaced: ['--disable-gpu-vsync', '--disable-frame-rate-limit'],
 };
+// The battle both builds play for web.battle_fps_ratio, and how often. The desktop's frame rate
+// alone moved by a third between single rounds on a shared machine; an even count of rounds gives
+// each build each pair of cores equally often.
+const kBattleSeed = 4;
+const kBattleRounds = 4;
 
-async function webFps(display, cpus, seconds, warmUp, flags) {
+// Frames the game ran per second over `seconds` after `warmUp` in the web page, and the triangles
+// it drew each second of them.
+async function webFps(display, cpus, seconds, warmUp, flags, gameArgs) {
   const wrapper = path.join(os.tmpdir(), `tb-chromium-${process.pid}.sh`);
   fs.writeFileSync(wrapper, `#!/bin/sh\nexec taskset -c ${cpus} /usr/bin/chromium "$@"\n`, { mode: 0o755 });
   const server = await start({ root: site, port: 0 });
@@ -116,75 +138,130 @@ async function webFps(display, cpus, seconds, warmUp, flags) {
     args: ['--use-angle=gl', '--ignore-gpu-blocklist', '--no-sandbox', '--window-size=1280,720', ...flags],
   });
   const page = await (await browser.newContext({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 })).newPage();
-  await page.goto(`${server.url}?ratio=1&nosw&probe&args=${encodeURIComponent('--scene 1 --join 1')}`);
+  await page.goto(`${server.url}?ratio=1&nosw&probe&args=${encodeURIComponent(gameArgs.join(' '))}`);
   await page.waitForFunction(() => window.tbFirstFrame, null, { timeout: 60000 });
-  const frames = () => page.evaluate(() => JSON.parse(Module.ccall('tb_probe', 'string', ['string'], ['state'])).frames);
+  const state = () => page.evaluate(() => JSON.parse(Module.ccall('tb_probe', 'string', ['string'], ['state'])));
   await sleep(warmUp * 1000);
-  const a = await frames();
-  await sleep(seconds * 1000);
-  const fps = ((await frames()) - a) / seconds;
+  const first = await state();
+  const begun = Date.now();
+  const triangles = [];
+  for (let s = 1; s <= seconds; s++) {
+    await sleep(begun + s * 1000 - Date.now());
+    triangles.push((await state()).triangles);
+  }
+  const fps = ((await state()).frames - first.frames) / seconds;
   await browser.close();
   server.close();
   fs.unlinkSync(wrapper);
-  return fps;
+  return { fps, triangles };
 }
 
 // The same from the desktop build's once-a-second stats lines.
-async function nativeFps(display, cpus, seconds, warmUp) {
+async function nativeFps(display, cpus, seconds, warmUp, gameArgs) {
   const counts = [];
+  const triangles = [];
   // Line-buffered, so each stats line arrives when it is printed.
-  await runToLines('taskset', ['-c', cpus, 'stdbuf', '-oL', path.join(nativeBin, 'tank-battle'), '--size', '1280x720', '--scene', '1', '--join', '1', '--stats'],
+  await runToLines('taskset', ['-c', cpus, 'stdbuf', '-oL', path.join(nativeBin, 'tank-battle'), '--size', '1280x720', ...gameArgs, '--stats'],
     { DISPLAY: display, LP_NUM_THREADS: '2', ALSOFT_DRIVERS: 'null', SDL_VIDEODRIVER: 'x11' },
     (line, p) => {
-      const m = /^frame (\d+):/.exec(line);
-      if (m) counts.push(Number(m[1]));
+      const m = /^frame (\d+):.* triangles (\d+)/.exec(line);
+      if (!m) return;
+      counts.push(Number(m[1]));
+      if (counts.length > warmUp + 1) triangles.push(Number(m[2]));
       if (counts.length > warmUp + seconds) p.kill();
     });
-  return (counts[warmUp + seconds] - counts[warmUp]) / seconds;
+  return { fps: (counts[warmUp + seconds] - counts[warmUp]) / seconds, triangles };
+}
+
+// One round: both builds side by side, each under its own Xvfb on its own pair of cores.
+async function battleRound(setup, gameArgs, webPair, nativePair) {
+  const [a, b] = await Promise.all([xvfb(), xvfb()]);
+  const [web, native] = await Promise.all([
+    webFps(a.display, pair(webPair), 10, 4, kBrowserFlags[setup], gameArgs), nativeFps(b.display, pair(nativePair), 10, 4, gameArgs)]);
+  a.stop();
+  b.stop();
+  // The same battle draws about the same triangles each second; a different ground, other trees
+  // or a camera elsewhere do not.
+  const drawn = [median(web.triangles), median(native.triangles)];
+  const same = Math.abs(drawn[0] - drawn[1]) <= 0.02 * Math.max(...drawn);
+  console.log(`battle at 1280x720 on llvmpipe (${setup}, ${gameArgs.join(' ')}): web ${web.fps.toFixed(1)} fps on cores ${pair(webPair)}, ` +
+    `desktop ${native.fps.toFixed(1)} fps on cores ${pair(nativePair)}; triangles a frame (median) web ${drawn[0]}, desktop ${drawn[1]}` +
+    `${same ? '' : ' (DIFFERENT scenes)'}`);
+  return web.fps / native.fps;
 }
 
 async function battleFps() {
-  for (const [setup, name] of [['paced', 'web.battle_fps_ratio'], ['unpaced', 'web.battle_fps_ratio_unpaced']]) {
-    const [a, b] = await Promise.all([xvfb(), xvfb()]);
-    const [web, native] = await Promise.all([
-      webFps(a.display, pair(1), 10, 4, kBrowserFlags[setup]), nativeFps(b.display, pair(0), 10, 4)]);
-    a.stop();
-    b.stop();
-    console.log(`battle at 1280x720 on llvmpipe (${setup}): web ${web.toFixed(1)} fps, desktop ${native.toFixed(1)} fps`);
-    figure(name, web / native, 3);
-  }
+  const seeded = ['--scene', '1', '--join', '1', '--seed', String(kBattleSeed)];
+  const ratios = [];
+  for (let r = 0; r < kBattleRounds; r++) ratios.push(await battleRound('paced', seeded, 1 - (r % 2), r % 2));
+  console.log(`web.battle_fps_ratio rounds: ${ratios.map((x) => x.toFixed(3)).join(', ')}`);
+  figure('web.battle_fps_ratio', median(ratios), 3);
+  const unseeded = ['--scene', '1', '--join', '1'];
+  figure('web.battle_fps_ratio_single', await battleRound('paced', unseeded, 1, 0), 3);
+  figure('web.battle_fps_ratio_unpaced', await battleRound('unpaced', unseeded, 1, 0), 3);
 }
 
 // battle-sim's launcher (tools/battle-sim/web/node-flags.js) turns V8's lazy and two-tier
 // compiling off unless node's command line sets those flags; web.sim_ratio_v8_defaults sets them
 // to V8's defaults, under which the compiling runs during the (one-second) battle on the same
 // core. web.sim_ratio_spare_core gives node a second core. The native run gets one core each
-// time; both play the same battle from one seed, which each round checks.
-// The battle: 10 vehicles (one of the menu's counts), seed 4, 97 s of game time. It was seed 7
+// time; both play the same battle from one seed, which each run checks.
+// The battle: 10 vehicles (one of the menu's counts), seed 4, 87 s of game time. It was seed 7
 // until the physics changed and that battle's last kill came 0.9 s apart on the two builds (their
 // maths libraries differ in last bits); seed 7 is still measured, as web.sim_ratio_seed7.
+// One native play of the battle takes a third of a second of wall time, so one run was at the
+// mercy of whatever else the machine did in that moment (17-31 k frames/s between runs seconds
+// apart). Now each run plays it kSimPlays times (battle-sim --repeat: the same battle each time,
+// its speed over all plays), and several rounds, each side on the same core just before or after
+// the other, take the rest out. web.sim_ratio_v8_defaults plays it once a run: later plays would
+// run on code V8 had already optimised, which is not what that figure shows.
+const kSimRounds = 5;
+const kSimSideRounds = 3;
+const kSimPlays = 4;
+
 async function simRatio() {
-  const battle = (seed) => ['--players', '10', '--seed', String(seed), '--time-limit', '300'];
+  const battle = (seed, plays = kSimPlays) => ['--players', '10', '--seed', String(seed), '--time-limit', '300', '--repeat', String(plays)];
   const run = async (cmd, cmdArgs, cpus) => {
     const lines = [];
     await runToLines('taskset', ['-c', cpus, cmd, ...cmdArgs], { ALSOFT_DRIVERS: 'null' }, (line) => lines.push(line));
     const m = /frames per wall-clock second: ([\d.]+)/.exec(lines.join('\n'));
     return { fps: m ? Number(m[1]) : 0, battle: lines.filter((l) => !l.startsWith('frames per')).join('\n') };
   };
-  const round = async (name, webCpus, v8Flags = [], args = battle(4)) => {
-    const [native, web] = await Promise.all([
-      run(path.join(nativeBin, 'battle-sim'), args, pair(0).split(',')[0]),
-      run(process.execPath, ['--no-experimental-fetch', ...v8Flags, path.join(webBin, 'battle-sim.js'), ...args], webCpus),
-    ]);
+  const nativeRun = (args, cpus) => run(path.join(nativeBin, 'battle-sim'), args, cpus);
+  const nodeRun = (args, cpus, v8Flags) =>
+    run(process.execPath, ['--no-experimental-fetch', ...v8Flags, path.join(webBin, 'battle-sim.js'), ...args], cpus);
+  const report = (args, v8Flags, where, web, native) => {
     const same = native.battle === web.battle && native.battle !== '';
-    console.log(`battle-sim ${args.join(' ')}${v8Flags.length ? ` (node ${v8Flags.join(' ')})` : ''}: node on core(s) ${webCpus} ${web.fps} frames/s, native ${native.fps} frames/s, ` +
+    console.log(`battle-sim ${args.join(' ')}${v8Flags.length ? ` (node ${v8Flags.join(' ')})` : ''}: ${where}, node ${web.fps} frames/s, native ${native.fps} frames/s, ` +
       `${same ? 'the same battle' : 'DIFFERENT battles'}`);
-    figure(name, web.fps / native.fps, 3);
+    return web.fps / native.fps;
   };
-  await round('web.sim_ratio', pair(1).split(',')[0]);
-  await round('web.sim_ratio_v8_defaults', pair(1).split(',')[0], ['--liftoff', '--wasm-lazy-compilation']);
-  await round('web.sim_ratio_spare_core', pair(1));
-  await round('web.sim_ratio_seed7', pair(1).split(',')[0], [], battle(7));
+  const core = pair(0).split(',')[0];
+  const rounds = async (name, count, { v8Flags = [], args = battle(4), nodeCpus = core } = {}) => {
+    const ratios = [];
+    for (let r = 0; r < count; r++) {
+      let native, web;
+      if (r % 2 === 0) {
+        native = await nativeRun(args, core);
+        web = await nodeRun(args, nodeCpus, v8Flags);
+      } else {
+        web = await nodeRun(args, nodeCpus, v8Flags);
+        native = await nativeRun(args, core);
+      }
+      ratios.push(report(args, v8Flags, `round ${r + 1}, native on core ${core}, node on core(s) ${nodeCpus}`, web, native));
+    }
+    console.log(`${name} rounds: ${ratios.map((x) => x.toFixed(3)).join(', ')}`);
+    figure(name, median(ratios), 3);
+  };
+  await rounds('web.sim_ratio', kSimRounds);
+  // The figure as it was formed before: one play in one run of each, side by side on two cores.
+  const args = battle(4, 1);
+  const other = pair(1).split(',')[0];
+  const [native, web] = await Promise.all([nativeRun(args, core), nodeRun(args, other, [])]);
+  figure('web.sim_ratio_single', report(args, [], `side by side, native on core ${core}, node on core ${other}`, web, native), 3);
+  await rounds('web.sim_ratio_v8_defaults', kSimSideRounds, { v8Flags: ['--liftoff', '--wasm-lazy-compilation'], args: battle(4, 1) });
+  await rounds('web.sim_ratio_spare_core', kSimSideRounds, { nodeCpus: `${core},${other}` });
+  await rounds('web.sim_ratio_seed7', kSimSideRounds, { args: battle(7) });
 }
 
 // TB_WEB_FIGURES=sizes,first,sim,battle picks some of them.

@@ -13,6 +13,7 @@
 #include "platform/ads/AdSdk.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Pause.h"
+#include "platform/core/Random.h"
 #include "platform/render/AdOverlayLayout.h"
 #include "platform/ui/RectTransform.h"
 #include "widgets/PauseMenu.h"
@@ -69,7 +70,9 @@ bool App::Init(const AppOptions& options, std::string* error) {
     world_->AddSystem(&audio_);
     world_->AddSystem(&renderer_);
     UpdateView();
-    GameScenes::RegisterAll(*world_);
+    if (options.seed)
+        Random::InitState(static_cast<std::uint32_t>(*options.seed));
+    GameScenes::RegisterAll(*world_, {.terrainSeed = options.seed});
     // The menu makes the services every scene relies on; a later start scene is loaded over it.
     world_->LoadSceneNow(GameScenes::Menu);
     if (options.scene != GameScenes::Menu)

@@ -27,7 +27,7 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 
 const char* AppOptions::Usage() {
     return "usage: tank-battle [--size WxH] [--frames N] [--screenshot PNG] [--scene 0|1|2] [--join 0|1|2] "
-           "[--stats] [--no-focus-pause] [--help]";
+           "[--seed N] [--stats] [--no-focus-pause] [--help]";
 }
 
 bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, std::string* error) {
@@ -46,7 +46,7 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
         } else if (a == "--no-focus-pause") {
             out.focusPause = false;
         } else if (a == "--size" || a == "--frames" || a == "--screenshot" || a == "--scene" ||
-                   a == "--join") {
+                   a == "--join" || a == "--seed") {
             if (!hasValue)
                 return fail(a + " needs a value");
             const std::string& v = args[++i];
@@ -58,6 +58,12 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
                 return fail("bad scene " + v + " (0 menu, 1 battle, 2 result)");
             if (a == "--join" && !ParseInRange(v, 0, 2, out.join))
                 return fail("bad vehicle kind " + v + " (0 cannon, 1 tank, 2 man)");
+            if (a == "--seed") {
+                int seed = 0;
+                if (!ParseInRange(v, 0, kMaxSeed, seed))
+                    return fail("bad seed " + v + " (0 to " + std::to_string(kMaxSeed) + ")");
+                out.seed = seed;
+            }
             if (a == "--screenshot")
                 out.screenshot = v;
         } else {

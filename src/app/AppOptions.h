@@ -1,6 +1,7 @@
 #pragma once
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,15 @@ struct AppOptions {
     bool help = false;
     // The window losing the focus pauses the game (a battle opens its pause panel).
     bool focusPause = true;
+    // Seeds the shared random generator and every battle's ground, so runs repeat one battle
+    // (figures and tests; unset, the game is as a player gets it).
+    std::optional<int> seed;
     // The font every label is drawn with; empty: the game's own (tests point it elsewhere).
     std::string font;
 
     static constexpr int kMaxSide = 16384;
     static constexpr int kMaxFrames = std::numeric_limits<int>::max();
+    static constexpr int kMaxSeed = std::numeric_limits<int>::max();
 
     // Unknown or malformed arguments leave `error` filled and return false.
     static bool Parse(const std::vector<std::string>& args, AppOptions& out, std::string* error);

@@ -7,9 +7,9 @@
 
 namespace GameScenes {
 
-void RegisterAll(World& world) {
+void RegisterAll(World& world, const BattleScene::Options& battle) {
     world.RegisterScene(Menu, MenuScene::Build);
-    world.RegisterScene(Battle, [](World& w) { BattleScene::Build(w); });
+    world.RegisterScene(Battle, [battle](World& w) { BattleScene::Build(w, battle); });
     world.RegisterScene(Result, ResultScene::Build);
 }
 

@@ -7,6 +7,8 @@
 #include "battle/GameOver.h"
 #include "content/GameScenes.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/terrain/Terrain.h"
 
 namespace {
 
@@ -45,6 +47,42 @@ TEST(AppOptionsTest, EverySceneOpensOnItsOwnInAWindow) {
             EXPECT_NE(app.world().FindObjectOfType<GameOver>(), nullptr);
         }
     }
+}
+
+// `--seed N` repeats a battle: the same ground and the same random draws from one seed (figures
+// compare the desktop and the browser on one battle), others from another seed.
+TEST(AppOptionsTest, ASeedRepeatsTheBattlesGroundAndDraws) {
+    if (!std::getenv("DISPLAY"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Log::SetEcho(false);
+    struct Battle {
+        std::vector<float> ground;
+        float nextDraw = 0.0f;
+    };
+    auto play = [](int seed) {
+        AppOptions options;
+        std::string error;
+        EXPECT_TRUE(AppOptions::Parse({"--size", "320x180", "--scene", "1", "--seed", std::to_string(seed)},
+                                      options, &error))
+            << error;
+        App app;
+        EXPECT_TRUE(app.Init(options, &error)) << error;
+        for (int i = 0; i < 3; ++i)
+            app.RunFrame();
+        Battle out;
+        if (const Terrain* t = app.world().FindObjectOfType<Terrain>(); t && t->terrainData) {
+            const int n = t->terrainData->heightmapResolution();
+            out.ground.assign(t->terrainData->heightData(), t->terrainData->heightData() + n * n);
+        }
+        out.nextDraw = Random::value();
+        return out;
+    };
+    const Battle first = play(4), again = play(4), other = play(5);
+    ASSERT_FALSE(first.ground.empty());
+    EXPECT_EQ(first.ground, again.ground);
+    EXPECT_EQ(first.nextDraw, again.nextDraw);
+    EXPECT_NE(first.ground, other.ground);
+    EXPECT_NE(first.nextDraw, other.nextDraw);
 }
 
 }  // namespace

@@ -102,6 +102,9 @@ TEST(AppOptionsTest, NumbersAreRangeChecked) {
         {{"--scene", "4294967297"}, false},
         {{"--join", "4294967298"}, false},
         {{"--scene", "2"}, true},
+        {{"--seed", "-1"}, false},
+        {{"--seed", "2147483648"}, false},
+        {{"--seed", "4"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);

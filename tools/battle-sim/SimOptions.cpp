@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr int kMaxRepeat = 1000;
+
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
@@ -57,6 +59,8 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
             int kind = 0;
             ok = ParseNumber(value, kind) && kind >= 0 && kind <= 2;
             o.autopilot = kind;
+        } else if (flag == "--repeat") {
+            ok = ParseNumber(value, o.repeat) && o.repeat >= 1 && o.repeat <= kMaxRepeat;
         } else if (flag == "--robot-difficulty") {
             const char* const levels[] = {"easy", "normal", "hard"};
             ok = false;

@@ -63,7 +63,8 @@ std::string State() {
                       ",\"width\":" + std::to_string(app->window().drawableWidth()) +
                       ",\"height\":" + std::to_string(app->window().drawableHeight()) +
                       ",\"sceneWidth\":" + std::to_string(app->renderer().sceneSize().x) +
-                      ",\"time\":" + Num(world.clock().time) + ",\"frames\":" + std::to_string(framesRun);
+                      ",\"time\":" + Num(world.clock().time) + ",\"frames\":" + std::to_string(framesRun) +
+                      ",\"triangles\":" + std::to_string(app->renderer().stats().triangles);
     if (const Player* me = world.FindObjectOfType<Player>()) {
         const glm::vec3 p = me->transform().position();
         int shells = 0;

@@ -15,7 +15,7 @@ namespace {
 TEST(SimOptionsTest, FlagsAndFaults) {
     std::string error;
     auto o = ParseSimOptions({"--players", "6", "--robot-kinds", "2,0", "--check-ground", "--seed", "9",
-                              "--time-limit", "30", "--autopilot", "1"},
+                              "--time-limit", "30", "--autopilot", "1", "--repeat", "3"},
                              error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->players, 6);
@@ -24,6 +24,7 @@ TEST(SimOptionsTest, FlagsAndFaults) {
     EXPECT_FLOAT_EQ(o->timeLimit, 30.0f);
     EXPECT_EQ(o->autopilot, 1);
     EXPECT_TRUE(o->checkGround);
+    EXPECT_EQ(o->repeat, 3);
 
     auto defaults = ParseSimOptions({}, error);
     ASSERT_TRUE(defaults);
@@ -31,10 +32,11 @@ TEST(SimOptionsTest, FlagsAndFaults) {
     EXPECT_EQ(defaults->robotKinds, (std::vector<int>{0, 1, 2}));
     EXPECT_FALSE(defaults->autopilot);
     EXPECT_FALSE(defaults->checkGround);
+    EXPECT_EQ(defaults->repeat, 1);
 
     const std::vector<std::vector<std::string>> bad = {
-        {"--players"},         {"--players", "x"},   {"--robot-kinds", "0,3"},
-        {"--time-limit", "0"}, {"--autopilot", "5"}, {"--speed", "2"},
+        {"--players"},        {"--players", "x"}, {"--robot-kinds", "0,3"}, {"--time-limit", "0"},
+        {"--autopilot", "5"}, {"--speed", "2"},   {"--repeat", "0"},        {"--repeat", "x"},
     };
     for (const auto& args : bad) {
         error.clear();
@@ -71,6 +73,30 @@ TEST(BattleSimTest, RobotBattlesReachTheKillTarget) {
         }
     }
     EXPECT_GE(ended, 2);
+}
+
+// --repeat plays one seed's battle again in the same process: nothing a battle leaves behind
+// (services, the random generator, physics) may change the next one.
+TEST(BattleSimTest, ASeedPlaysTheSameBattleAgainInOneProcess) {
+    SimOptions options;
+    options.players = 6;
+    options.seed = 3;
+    options.timeLimit = 30.0f;
+    std::vector<std::vector<KillRecord>> feeds;
+    std::vector<long> frames;
+    for (int play = 0; play < 2; ++play) {
+        BattleSim sim(options);
+        frames.push_back(sim.Run().frames);
+        feeds.push_back(sim.feed().kills());
+    }
+    ASSERT_FALSE(feeds[0].empty());
+    EXPECT_EQ(frames[0], frames[1]);
+    ASSERT_EQ(feeds[0].size(), feeds[1].size());
+    for (std::size_t i = 0; i < feeds[0].size(); ++i) {
+        EXPECT_EQ(feeds[0][i].time, feeds[1][i].time) << i;
+        EXPECT_EQ(feeds[0][i].killer, feeds[1][i].killer) << i;
+        EXPECT_EQ(feeds[0][i].victim, feeds[1][i].victim) << i;
+    }
 }
 
 TEST(BattleSimTest, TheTimeLimitStopsABattleThatCannotEnd) {
