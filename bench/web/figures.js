@@ -183,7 +183,7 @@ async function battleRound(setup, gameArgs, webPair, nativePair) {
   // The same battle draws about the same triangles each second; a different ground, other trees
   // or a camera elsewhere do not.
   const drawn = [median(web.triangles), median(native.triangles)];
-  const same = Math.abs(drawn[0] - drawn[1]) <= 0.02 * Math.max(...drawn);
+  const same = Math.abs(drawn[0] - drawn[1]) <= 0.005 * Math.max(...drawn);
   console.log(`battle at 1280x720 on llvmpipe (${setup}, ${gameArgs.join(' ')}): web ${web.fps.toFixed(1)} fps on cores ${pair(webPair)}, ` +
     `desktop ${native.fps.toFixed(1)} fps on cores ${pair(nativePair)}; triangles a frame (median) web ${drawn[0]}, desktop ${drawn[1]}` +
     `${same ? '' : ' (DIFFERENT scenes)'}`);
