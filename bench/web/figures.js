@@ -215,7 +215,7 @@ async function battleFps() {
 // its speed over all plays), and several rounds, each side on the same core just before or after
 // the other, take the rest out. web.sim_ratio_v8_defaults plays it once a run: later plays would
 // run on code V8 had already optimised, which is not what that figure shows.
-const kSimRounds = 5;
+const kSimRounds = 7;
 const kSimSideRounds = 3;
 const kSimPlays = 4;
 
