@@ -12,7 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "vehicles/Robot.h"
 
-Rect LabelDeclutter::ScreenBox(const Camera& camera, const Transform& label, float& depth) {
+Rect LabelDeclutter::ScreenBox(const Camera::View& view, const Transform& label, float& depth) {
     // The name (first child) over the health bar's frame (second child), as wide as the bar:
     // the name's own box is wider than its text.
     // Both laid out in the label's own frame, taken once (a walk up the vehicle for each).
@@ -24,7 +24,7 @@ Rect LabelDeclutter::ScreenBox(const Camera& camera, const Transform& label, flo
     depth = 1e30f;
     for (float x : {bar.x, bar.max().x}) {
         for (float y : {bar.y, name.max().y}) {
-            const glm::vec3 p = camera.WorldToScreenPoint(glm::vec3(toWorld * glm::vec4(x, y, 0.0f, 1.0f)));
+            const glm::vec3 p = view.WorldToScreenPoint(glm::vec3(toWorld * glm::vec4(x, y, 0.0f, 1.0f)));
             lo = glm::min(lo, glm::vec2(p));
             hi = glm::max(hi, glm::vec2(p));
             depth = std::min(depth, p.z);
@@ -45,6 +45,7 @@ void LabelDeclutter::Update() {
         Rect box;
         float depth;
     };
+    const Camera::View view = camera->CurrentView();
     std::vector<Shown> labels;
     for (const Robot* r : world().FindObjectsOfType<Robot>()) {
         Transform* label = r->GetCanvas();
@@ -52,7 +53,7 @@ void LabelDeclutter::Update() {
         if (!canvas || label->children().size() < 2)
             continue;
         Shown s{canvas, {}, 0.0f};
-        s.box = ScreenBox(*camera, *label, s.depth);
+        s.box = ScreenBox(view, *label, s.depth);
         labels.push_back(s);
     }
     std::sort(labels.begin(), labels.end(), [](const Shown& a, const Shown& b) { return a.depth < b.depth; });

@@ -2,10 +2,10 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/camera/Camera.h"
 #include "platform/core/Component.h"
 #include "platform/ui/Rect.h"
 
-class Camera;
 class Transform;
 
 // Robots' floating labels never hide each other, so two that meet on the screen run together
@@ -20,7 +20,7 @@ public:
 
     // The screen rectangle of a label's name and health bar, and its depth (negative when the
     // label is behind the camera).
-    static Rect ScreenBox(const Camera& camera, const Transform& label, float& depth);
+    static Rect ScreenBox(const Camera::View& view, const Transform& label, float& depth);
 
 private:
     float next_ = 0.0f;

@@ -58,18 +58,33 @@ glm::mat4 Camera::ProjectionMatrix() const {
     return glm::perspectiveRH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
 }
 
-glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& point) const {
-    const glm::vec4 clip = ProjectionMatrix() * ViewMatrix() * glm::vec4(point, 1.0f);
-    const float distance = glm::dot(point - transform().position(), transform().forward());
+Camera::View Camera::CurrentView() const {
+    return {ProjectionMatrix() * ViewMatrix(),
+            transform().position(),
+            transform().forward(),
+            {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}};
+}
+
+glm::vec3 Camera::View::WorldToViewportPoint(const glm::vec3& point) const {
+    const glm::vec4 clip = worldToClip * glm::vec4(point, 1.0f);
+    const float distance = glm::dot(point - position, forward);
     if (clip.w == 0.0f)
         return {0.5f, 0.5f, distance};
     const glm::vec2 ndc = glm::vec2(clip) / clip.w;
     return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, distance};
 }
 
-glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& point) const {
+glm::vec3 Camera::View::WorldToScreenPoint(const glm::vec3& point) const {
     const glm::vec3 v = WorldToViewportPoint(point);
-    return {v.x * static_cast<float>(Screen::width()), v.y * static_cast<float>(Screen::height()), v.z};
+    return {v.x * screen.x, v.y * screen.y, v.z};
+}
+
+glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& point) const {
+    return CurrentView().WorldToViewportPoint(point);
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& point) const {
+    return CurrentView().WorldToScreenPoint(point);
 }
 
 Ray Camera::ViewportPointToRay(const glm::vec2& viewport) const {

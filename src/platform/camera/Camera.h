@@ -37,6 +37,17 @@ public:
     glm::vec3 WorldToViewportPoint(const glm::vec3& point) const;
     // As WorldToViewportPoint, with x and y in screen pixels.
     glm::vec3 WorldToScreenPoint(const glm::vec3& point) const;
+    // The same mappings from the view as it is now, taken once for many points (the camera's
+    // matrices are not worked out again for each).
+    struct View {
+        glm::mat4 worldToClip{1.0f};
+        glm::vec3 position{0.0f};
+        glm::vec3 forward{0.0f, 0.0f, 1.0f};
+        glm::vec2 screen{1.0f};
+        glm::vec3 WorldToViewportPoint(const glm::vec3& point) const;
+        glm::vec3 WorldToScreenPoint(const glm::vec3& point) const;
+    };
+    View CurrentView() const;
     // From the near plane through a viewport point (0..1) or a screen pixel.
     Ray ViewportPointToRay(const glm::vec2& viewport) const;
     Ray ScreenPointToRay(const glm::vec2& pixel) const;

@@ -1,6 +1,21 @@
 #pragma once
 
+#include <typeinfo>
+
 #include "platform/core/Component.h"
+
+namespace scene_object_detail {
+// The component as a T, or null. A final class is told by its type alone, which costs far less
+// than a failed dynamic_cast walking the class chain (lookups run for every vehicle and frame).
+template <class T>
+T* As(Component* c) {
+    if constexpr (std::is_final_v<T>) {
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+}  // namespace scene_object_detail
 
 template <class T, class... Args>
 T* SceneObject::AddComponent(Args&&... args) {
@@ -11,7 +26,7 @@ T* SceneObject::AddComponent(Args&&... args) {
 template <class T>
 T* SceneObject::GetComponent() const {
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_)
+        if (auto* t = scene_object_detail::As<T>(c.get()); t && !c->destroying_)
             return t;
     }
     return nullptr;
@@ -21,7 +36,7 @@ template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_)
+        if (auto* t = scene_object_detail::As<T>(c.get()); t && !c->destroying_)
             out.push_back(t);
     }
     return out;
@@ -32,7 +47,7 @@ void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, 
     if (!includeInactive && !activeInHierarchy_)
         return;
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) {
+        if (auto* t = scene_object_detail::As<T>(c.get()); t && !c->destroying_) {
             out.push_back(t);
             if (firstOnly)
                 return;

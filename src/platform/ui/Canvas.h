@@ -10,7 +10,7 @@ class Graphic;
 
 // The root of an interface tree. A screen canvas spans the screen and scales its units from a
 // reference resolution; a world canvas is laid out in its Transform's local plane.
-class Canvas : public Cloneable<Canvas> {
+class Canvas final : public Cloneable<Canvas> {
 public:
     enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 

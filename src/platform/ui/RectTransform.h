@@ -13,7 +13,7 @@ class Canvas;
 // placed in the parent's rectangle: the anchors mark fractions of the parent, `sizeDelta` is
 // the size beyond the anchors' span, and `anchoredPosition` moves the pivot away from the
 // anchor point the pivot picks between the anchors.
-class RectTransform : public Cloneable<RectTransform> {
+class RectTransform final : public Cloneable<RectTransform> {
 public:
     glm::vec2 anchorMin{0.5f};
     glm::vec2 anchorMax{0.5f};
