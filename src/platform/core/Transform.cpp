@@ -135,6 +135,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    ++reparents_;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -144,6 +145,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     glm::quat q = rotation();
     DetachFromParent();
     parent_ = newParent;
+    ++reparents_;
     if (newParent)
         newParent->children_.push_back(this);
     if (worldPositionStays) {

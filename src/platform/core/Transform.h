@@ -74,6 +74,8 @@ public:
     static std::uint64_t lastStamp() { return lastStamp_; }
     // Whether the world pose may have changed after `stamp`: this node or one above it changed.
     bool ChangedSince(std::uint64_t stamp) const;
+    // Counts the nodes given a new parent or taken from one, by any transform.
+    static std::uint64_t reparents() { return reparents_; }
 
 private:
     friend class World;
@@ -87,5 +89,6 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     static inline std::uint64_t lastStamp_ = 0;
+    static inline std::uint64_t reparents_ = 0;
     std::uint64_t version_ = ++lastStamp_;
 };

@@ -52,4 +52,6 @@ private:
     // Where the current sync wants it: in the body of `wantedOwner_`, or standing alone.
     NotCopied<Rigidbody> wantedOwner_;
     bool wantedAlone_ = false;
+    // What its place was worked out from (enabled and active, has a shape, is a trigger).
+    std::uint8_t placedFrom_ = 0;
 };

@@ -40,12 +40,12 @@ std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float rad
 
 bool Physics::CastRay(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
                       unsigned layerMask) {
-    SyncTransforms();
+    SyncFor(layerMask);
     return scene_->Raycast(origin, direction, hit, maxDistance, layerMask);
 }
 
 std::vector<Collider*> Physics::Overlap(const glm::vec3& center, float radius, unsigned layerMask) {
-    SyncTransforms();
+    SyncFor(layerMask);
     return scene_->Overlap(center, radius, layerMask);
 }
 
@@ -64,9 +64,13 @@ void Physics::FixedStep(World& world, float dt) {
 }
 
 void Physics::SyncTransforms() {
+    SyncFor(kAllLayers);
+}
+
+void Physics::SyncFor(unsigned layerMask) {
     if (!scene_->world() && World::HasCurrent())
         scene_->SetWorld(&World::Current());
-    scene_->Sync(false);
+    scene_->Sync(false, layerMask);
 }
 
 std::size_t Physics::bodyCount() const {

@@ -56,7 +56,8 @@ public:
     void SetGravity(const glm::vec3& g);
 
     void FixedStep(World& world, float dt) override;
-    // Brings the simulation up to date with the scene (done before every step and query).
+    // Brings the simulation up to date with the scene (done before every step, and for the
+    // layers a query looks at before it).
     void SyncTransforms();
     // Collision objects currently in the simulation.
     std::size_t bodyCount() const;
@@ -69,6 +70,8 @@ private:
     friend class Rigidbody;
 
     PhysicsScene& scene() { return *scene_; }
+    // Brings the bodies a query of these layers can meet up to date (others wait).
+    void SyncFor(unsigned layerMask);
 
     World* ownedBy_ = nullptr;
     std::unique_ptr<PhysicsScene> scene_;

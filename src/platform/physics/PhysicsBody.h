@@ -43,6 +43,8 @@ struct PhysicsBody {
     std::vector<glm::quat> childRotations;
     int layer = 0;
     glm::vec3 preStepVelocity{0.0f};
+    // The transform stamp of the last sync that looked at this body: later changes are followed.
+    std::uint64_t syncedAt = 0;
 
     btRigidBody* body() const { return rigidbody ? static_cast<btRigidBody*>(co.get()) : nullptr; }
 };

@@ -114,6 +114,7 @@ void PhysicsScene::Register(Collider& collider) {
     if (collider.physics_)
         return;
     collider.physics_.reset(&owner_);
+    ++registrations_;
     collider.order_ = nextOrder_++;
     colliders_.push_back(&collider);
     if (auto* t = dynamic_cast<TerrainCollider*>(&collider))
@@ -123,6 +124,7 @@ void PhysicsScene::Register(Collider& collider) {
 void PhysicsScene::Unregister(Collider& collider) {
     if (collider.physics_.get() != &owner_)
         return;
+    ++registrations_;
     if (collider.body_)
         DestroyBody(collider.body_.get());
     if (auto* t = dynamic_cast<TerrainCollider*>(&collider))
@@ -136,6 +138,7 @@ void PhysicsScene::Register(Rigidbody& rigidbody) {
     if (rigidbody.physics_)
         return;
     rigidbody.physics_.reset(&owner_);
+    ++registrations_;
     rigidbodies_.push_back(&rigidbody);
     rigidbodyOn_.emplace(&rigidbody.gameObject(), &rigidbody);
 }
@@ -143,6 +146,7 @@ void PhysicsScene::Register(Rigidbody& rigidbody) {
 void PhysicsScene::Unregister(Rigidbody& rigidbody) {
     if (rigidbody.physics_.get() != &owner_)
         return;
+    ++registrations_;
     if (rigidbody.body_)
         DestroyBody(rigidbody.body_.get());
     rigidbody.physics_.reset();
@@ -182,20 +186,32 @@ Rigidbody* PhysicsScene::OwnerOf(const Collider& collider) const {
     return nullptr;
 }
 
-void PhysicsScene::Sync(bool beforeStep) {
-    if (!scanned_)
-        Scan();
-    // Transforms changed after this stamp are looked at again; the rest kept their poses.
-    const std::uint64_t since = syncedAt_;
-    syncedAt_ = Transform::lastStamp();
-    for (TerrainCollider* t : std::vector<TerrainCollider*>(terrains_))
-        if (t->body_)
-            RefreshTerrain(*t);
+std::uint8_t PhysicsScene::PlacedFrom(const Collider& collider) {
+    return static_cast<std::uint8_t>((collider.isActiveAndEnabled() ? 1 : 0) | (collider.HasShape() ? 2 : 0) |
+                                     (collider.isTrigger ? 4 : 0));
+}
 
-    // Where every collider belongs now.
-    for (Rigidbody* r : rigidbodies_)
-        r->wantedColliders_ = Live(*r) ? 0 : -1;
+bool PhysicsScene::PlacesChanged() const {
+    if (registrations_ != placedRegistrations_ || Transform::reparents() != placedReparents_)
+        return true;
+    for (const Rigidbody* r : rigidbodies_)
+        if (Live(*r) != r->placedLive_)
+            return true;
+    for (const Collider* c : colliders_)
+        if (PlacedFrom(*c) != c->placedFrom_)
+            return true;
+    return false;
+}
+
+void PhysicsScene::Place() {
+    placedRegistrations_ = registrations_;
+    placedReparents_ = Transform::reparents();
+    for (Rigidbody* r : rigidbodies_) {
+        r->placedLive_ = Live(*r);
+        r->wantedColliders_ = r->placedLive_ ? 0 : -1;
+    }
     for (Collider* c : colliders_) {
+        c->placedFrom_ = PlacedFrom(*c);
         c->wantedOwner_.reset();
         c->wantedAlone_ = false;
         if (!c->isActiveAndEnabled() || !c->HasShape())
@@ -207,6 +223,24 @@ void PhysicsScene::Sync(bool beforeStep) {
             c->wantedAlone_ = true;
         }
     }
+}
+
+void PhysicsScene::Sync(bool beforeStep, unsigned layerMask) {
+    if (!scanned_)
+        Scan();
+    // Transforms changed after a body's last sync are looked at again; the rest kept their poses.
+    const std::uint64_t now = Transform::lastStamp();
+    for (TerrainCollider* t : std::vector<TerrainCollider*>(terrains_))
+        if (t->body_)
+            RefreshTerrain(*t);
+
+    // A body another collider joined or left needs a rebuild that NeedsRebuild tells; a body of
+    // another layer left holding a collider that moved on waits unseen, as its other changes do.
+    if (PlacesChanged())
+        Place();
+    auto looked = [layerMask](const PhysicsBody& body) {
+        return (static_cast<unsigned>(LayerGroup(body.object->layer)) & layerMask) != 0;
+    };
 
     // The bodies to build, then their colliders in one pass (shots and debris add bodies often).
     std::unordered_map<Rigidbody*, std::vector<Collider*>> rebuilt;
@@ -214,7 +248,7 @@ void PhysicsScene::Sync(bool beforeStep) {
         if (r->wantedColliders_ < 0) {
             if (r->body_)
                 DestroyBody(r->body_.get());
-        } else if (!r->body_ || NeedsRebuild(*r->body_.get(), since)) {
+        } else if (!r->body_ || (looked(*r->body_.get()) && NeedsRebuild(*r->body_.get()))) {
             rebuilt[r];
         }
     }
@@ -232,16 +266,23 @@ void PhysicsScene::Sync(bool beforeStep) {
         if (!c->wantedAlone_) {
             if (own)
                 DestroyBody(body);
-        } else if (!own || NeedsRebuild(*body, since)) {
+        } else if (!own || (looked(*body) && NeedsRebuild(*body))) {
             BuildStandalone(*c);
         }
     }
 
-    for (auto& [id, body] : bodies_)
-        Follow(*body, beforeStep, since);
+    for (auto& [id, body] : bodies_) {
+        if (looked(*body)) {
+            Follow(*body, beforeStep);
+            body->syncedAt = now;
+        } else {
+            FollowLayer(*body);
+        }
+    }
 }
 
-bool PhysicsScene::NeedsRebuild(const PhysicsBody& body, std::uint64_t since) const {
+bool PhysicsScene::NeedsRebuild(const PhysicsBody& body) const {
+    const std::uint64_t since = body.syncedAt;
     const Rigidbody* r = body.rigidbody;
     if (r && static_cast<int>(body.colliders.size()) != r->wantedColliders_)
         return true;
@@ -420,12 +461,17 @@ void PhysicsScene::DestroyBody(PhysicsBody* body) {
     bodies_.erase(body->id);
 }
 
-void PhysicsScene::Follow(PhysicsBody& body, bool beforeStep, std::uint64_t since) {
-    btCollisionObject* co = body.co.get();
+void PhysicsScene::FollowLayer(PhysicsBody& body) {
     if (body.object->layer != body.layer) {
         body.layer = body.object->layer;
-        co->getBroadphaseHandle()->m_collisionFilterGroup = LayerGroup(body.layer);
+        body.co->getBroadphaseHandle()->m_collisionFilterGroup = LayerGroup(body.layer);
     }
+}
+
+void PhysicsScene::Follow(PhysicsBody& body, bool beforeStep) {
+    const std::uint64_t since = body.syncedAt;
+    btCollisionObject* co = body.co.get();
+    FollowLayer(body);
     Transform& t = body.object->transform();
     const bool touched = t.ChangedSince(since);
     glm::vec3 p = touched ? t.position() : body.position;
@@ -569,18 +615,18 @@ void PhysicsScene::RefreshTerrainRect(PhysicsBody& body, const TerrainCollider& 
 
 void PhysicsScene::Step(float dt) {
     Sync(true);
-    HoldOnTerrain(dt, false);
+    HoldOnTerrain(dt, HoldPass::BeforeStep);
     const auto begin = std::chrono::steady_clock::now();
     dynamics_->stepSimulation(dt, 0);
     bulletStepSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    HoldOnTerrain(dt, true);
+    HoldOnTerrain(dt, HoldPass::AfterStep);
     WriteBack();
     const unsigned ground = TerrainVersions();
     Dispatch(CollectContacts());
     // A contact may have dug a crater whose smoothed rim rose under a body: the step still ends
     // with everything on the ground.
     if (TerrainVersions() != ground)
-        HoldOnTerrain(dt, false, true);
+        HoldOnTerrain(dt, HoldPass::AfterGroundChange);
 }
 
 unsigned PhysicsScene::TerrainVersions() const {
@@ -644,9 +690,11 @@ std::optional<float> PhysicsScene::DepthUnderTerrain(const std::vector<Ground>& 
     return depth;
 }
 
-void PhysicsScene::HoldOnTerrain(float dt, bool friction, bool sleepers) {
+void PhysicsScene::HoldOnTerrain(float dt, HoldPass pass) {
     if (terrains_.empty())
         return;
+    const bool friction = pass == HoldPass::AfterStep;
+    const bool sleepers = pass == HoldPass::AfterGroundChange;
     const float g = -dynamics_->getGravity().y();
     float groundFriction = 0.5f;
     for (const TerrainCollider* t : terrains_)
@@ -667,7 +715,8 @@ void PhysicsScene::HoldOnTerrain(float dt, bool friction, bool sleepers) {
             pose.getOrigin() += btVector3(0.0f, *depth, 0.0f);
             rb->setWorldTransform(pose);
             rb->setInterpolationWorldTransform(pose);
-            dynamics_->updateSingleAabb(rb);
+            if (pass != HoldPass::BeforeStep)
+                dynamics_->updateSingleAabb(rb);
             // A sleeping body is not written back after the step: it moves here.
             Transform& t = body->object->transform();
             t.SetPosition(ToGlm(pose.getOrigin()));

@@ -38,8 +38,13 @@ public:
     void Unregister(Rigidbody& rigidbody);
 
     // Adds, rebuilds and removes bodies to match the scene and follows moved objects;
-    // `beforeStep` also applies pending moves and forces.
-    void Sync(bool beforeStep);
+    // `beforeStep` also applies pending moves and forces. A query passes its layers: bodies of
+    // other layers cannot be in its answer, so they are brought up to date later (their layer
+    // itself is followed at once, and new bodies are built at once). Colliders are placed in
+    // bodies again only after a change that can move one (a registration, a new parent, a
+    // collider or body enabled, disabled, activated, deactivated, given or losing its shape, or
+    // made a trigger or not).
+    void Sync(bool beforeStep, unsigned layerMask = 0xFFFFFFFFu);
     void Step(float dt);
 
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
@@ -59,19 +64,26 @@ private:
 
     void Scan();
     bool Live(const Rigidbody& rigidbody) const;
+    static std::uint8_t PlacedFrom(const Collider& collider);
+    bool PlacesChanged() const;
+    // Where every collider belongs now: in a rigid body's body or standing alone.
+    void Place();
     Rigidbody* OwnerOf(const Collider& collider) const;
-    bool NeedsRebuild(const PhysicsBody& body, std::uint64_t since) const;
+    bool NeedsRebuild(const PhysicsBody& body) const;
     void BuildRigidBody(Rigidbody& rigidbody, const std::vector<Collider*>& colliders);
     void BuildStandalone(Collider& collider);
     void AddShape(PhysicsBody& body, Collider& collider, bool moving);
     void DestroyBody(PhysicsBody* body);
     std::uint64_t TakeId(PhysicsBody* old);
-    // `since`: the transform stamp of the last sync; poses unchanged since then are skipped.
-    void Follow(PhysicsBody& body, bool beforeStep, std::uint64_t since);
+    // Poses unchanged since the body's last sync are skipped.
+    void Follow(PhysicsBody& body, bool beforeStep);
+    void FollowLayer(PhysicsBody& body);
     void WakeInAabb(const btVector3& min, const btVector3& max);
-    // Lifts the bodies that stand on terrain out of the ground; `friction` once per step.
-    // `sleepers` lifts (and wakes) sleeping bodies too, for ground that rose under them.
-    void HoldOnTerrain(float dt, bool friction, bool sleepers = false);
+    // Lifts the bodies that stand on terrain out of the ground. Before the step, the step renews
+    // the bounds of the bodies lifted (all awake); after it, friction is applied once; after a
+    // write to the ground, sleeping bodies are lifted (and woken) too, for ground that rose under them.
+    enum class HoldPass { BeforeStep, AfterStep, AfterGroundChange };
+    void HoldOnTerrain(float dt, HoldPass pass);
     // Changes with every write to any terrain's heights.
     unsigned TerrainVersions() const;
     // A built terrain collider's data and place, taken once for a pass over the bodies.
@@ -99,7 +111,10 @@ private:
     bool scanned_ = false;
     std::uint64_t nextId_ = 1;
     std::uint64_t nextOrder_ = 1;
-    std::uint64_t syncedAt_ = 0;
+    // Registrations so far, and the count (with the transforms' reparents) when last placed.
+    std::uint64_t registrations_ = 0;
+    std::uint64_t placedRegistrations_ = 0;
+    std::uint64_t placedReparents_ = 0;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> rigidbodies_;
     std::vector<TerrainCollider*> terrains_;

@@ -72,4 +72,5 @@ private:
     std::optional<glm::vec3> movePosition_;
     std::optional<glm::quat> moveRotation_;
     int wantedColliders_ = -1;  // colliders the current sync gives it; -1 while it takes no part
+    bool placedLive_ = false;   // whether it took part when the colliders were last placed
 };

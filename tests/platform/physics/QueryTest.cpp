@@ -145,6 +145,93 @@ TEST_F(QueryTest, AQuerySeesChangesMadeAboveAColliderSinceTheLastQuery) {
     }
 }
 
+// A query brings up to date only the bodies of its own layers; a later query of other layers
+// still sees whatever changed before the first one.
+TEST_F(QueryTest, AQueryAfterOneOfOtherLayersSeesWhatChangedBeforeIt) {
+    struct Scene {
+        World w;
+        Physics physics{w};
+        SceneObject* wall = nullptr;   // at 5 along +x
+        SceneObject* spare = nullptr;  // disabled, at 3 along +x
+        SceneObject* aside = nullptr;  // off the ray
+        SceneObject* mover = nullptr;  // a rigid body's part, off the ray
+        SceneObject* Box(const char* name, glm::vec3 at, bool on = true) {
+            SceneObject* o = w.CreateObject(name);
+            o->transform().SetPosition(at);
+            auto* box = o->AddComponent<BoxCollider>();
+            box->size = {1, 4, 4};
+            box->enabled = on;
+            return o;
+        }
+    };
+    struct Case {
+        const char* change;
+        void (*apply)(Scene& s);
+        float distance;  // of the first hit along +x from the origin; 0 when none
+    };
+    const Case cases[] = {
+        {"nothing", [](Scene&) {}, 4.5f},
+        {"wall moved away",
+         [](Scene& s) {
+             s.wall->transform().SetPosition({5.5f, 0, 50});
+         },
+         0.0f},
+        {"wall grown",
+         [](Scene& s) {
+             s.wall->GetComponent<BoxCollider>()->size = {3, 4, 4};
+         },
+         3.5f},
+        {"wall's collider disabled", [](Scene& s) { s.wall->GetComponent<BoxCollider>()->enabled = false; },
+         0.0f},
+        {"wall deactivated", [](Scene& s) { s.wall->SetActive(false); }, 0.0f},
+        {"wall destroyed", [](Scene& s) { s.w.DestroyImmediate(s.wall); }, 0.0f},
+        {"spare enabled", [](Scene& s) { s.spare->GetComponent<BoxCollider>()->enabled = true; }, 2.5f},
+        {"standing box moved onto the ray",
+         [](Scene& s) {
+             s.aside->transform().SetPosition({2, 0, 0});
+         },
+         1.5f},
+        {"body moved onto the ray",
+         [](Scene& s) {
+             s.mover->transform().SetPosition({1, 0, 0});
+         },
+         0.5f},
+        {"box made elsewhere, wall moved away",
+         [](Scene& s) {
+             s.Box("new", {0, 0, 80});
+             s.wall->transform().SetPosition({5.5f, 0, 50});
+         },
+         0.0f},
+        {"body given a part ahead of its own",
+         [](Scene& s) {
+             s.Box("extra", {0.6f, 0, -30})->transform().SetParent(&s.mover->transform());
+             s.mover->transform().SetPosition({1, 0, 0});
+         },
+         0.1f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Scene s;
+        s.wall = s.Box("wall", {5, 0, 0});
+        s.spare = s.Box("spare", {3, 0, 0}, false);
+        s.aside = s.Box("aside", {2, 0, 30});
+        s.mover = s.w.CreateObject("mover");
+        s.mover->transform().SetPosition({1, 0, -30});
+        s.mover->AddComponent<Rigidbody>()->isKinematic = true;
+        s.Box("part", {1, 0, -30})->transform().SetParent(&s.mover->transform());
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}));
+        c.apply(s);
+        // Nothing lies on the Player layer: this query looks at none of the bodies above.
+        EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 100.0f, 1u << Layers::Player).empty());
+        RaycastHit hit;
+        const bool found = Physics::Raycast({-1, 0, 0}, {1, 0, 0}, hit);
+        ASSERT_EQ(found, c.distance > 0.0f);
+        if (found) {
+            EXPECT_NEAR(hit.distance, c.distance + 1.0f, 1e-3f);
+        }
+    }
+}
+
 TEST_F(QueryTest, OverlapListsTouchingCollidersInCreationOrder) {
     // Made in this order, placed in another; one out of reach, one on another layer.
     SceneObject* c = Box("c", {-30, 0, 1.5f}, glm::vec3(1.0f));
