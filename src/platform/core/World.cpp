@@ -134,17 +134,21 @@ void World::Unregister(Component& component) {
     if (!component.registered_)
         return;
     components_[component.slot_] = nullptr;
-    if (component.updateSlot_ != Component::kNoSlot)
+    ++holes_;
+    if (component.updateSlot_ != Component::kNoSlot) {
         updaters_[component.updateSlot_] = nullptr;
-    if (component.fixedSlot_ != Component::kNoSlot)
+        ++holes_;
+    }
+    if (component.fixedSlot_ != Component::kNoSlot) {
         fixedUpdaters_[component.fixedSlot_] = nullptr;
+        ++holes_;
+    }
     component.updateSlot_ = component.fixedSlot_ = Component::kNoSlot;
     component.registered_ = false;
     for (auto& [type, index] : typeIndexes_) {
         if (index.cast(component))
             std::erase_if(index.members, [&](const auto& m) { return m.first == &component; });
     }
-    componentsDirty_ = true;
 }
 
 void World::Awaken(Component& component) {
@@ -404,7 +408,10 @@ void World::EndFrame() {
                 Delete(*o);
         }
     }
-    Compact();
+    // Every pass skips empty slots: the lists are packed once a quarter of them is empty, not
+    // after every frame in which a shell or a piece of debris went (a battle's frames mostly do).
+    if (holes_ * 4 >= components_.size())
+        Compact();
     if (pendingScene_) {
         int index = *pendingScene_;
         pendingScene_.reset();
@@ -432,11 +439,11 @@ void World::RunSteps(std::vector<Component*>& list, bool Component::*empty, std:
 void World::Drop(std::vector<Component*>& list, std::size_t& slot) {
     list[slot] = nullptr;
     slot = Component::kNoSlot;
-    componentsDirty_ = true;
+    ++holes_;
 }
 
 void World::Compact() {
-    if (!componentsDirty_)
+    if (holes_ == 0)
         return;
     auto compact = [](std::vector<Component*>& list, std::size_t Component::*slot) {
         std::size_t out = 0;
@@ -451,5 +458,5 @@ void World::Compact() {
     compact(components_, &Component::slot_);
     compact(updaters_, &Component::updateSlot_);
     compact(fixedUpdaters_, &Component::fixedSlot_);
-    componentsDirty_ = false;
+    holes_ = 0;
 }

@@ -139,7 +139,8 @@ private:
     std::optional<int> pendingScene_;
     int activeScene_ = -1;
     int batchDepth_ = 0;
-    bool componentsDirty_ = false;
+    // Empty slots in the component lists, taken out by Compact.
+    std::size_t holes_ = 0;
     double accumulator_ = 0.0;
     mutable std::unordered_map<std::type_index, TypeIndex> typeIndexes_;
     World* previous_;
