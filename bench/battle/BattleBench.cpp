@@ -2,10 +2,19 @@
 // the share of the whole frame time spent inside Bullet's own step, and how the cost of a vehicle
 // grows from 20 to 80 vehicles (milliseconds per game second per vehicle, 80 against 20, both
 // measured here in the same run).
+// The figures are summed over several battles, not one: 20-vehicle battles of seeds 1 to 4 and
+// 80-vehicle battles of seeds 1 and 2, played interleaved (20, 80, 20, 20, 80, 20), so that a
+// slow second of a shared machine moves them less and falls on both sides of the 80-against-20
+// ratio. (Until now they came from two plays of the 20-vehicle battle of seed 1 and one of the
+// 80-vehicle battle of seed 1.) --benchmark_filter=BM_Battle20 or BM_Battle80 plays one size.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 #include "BattleSim.h"
 #include "platform/physics/Physics.h"
@@ -23,9 +32,9 @@ struct Cost {
 };
 Cost gCost20, gCost80;
 
-Cost Play(int vehicles) {
+Cost Play(int vehicles, int seed) {
     SimOptions options;
-    options.seed = 1;
+    options.seed = static_cast<std::uint32_t>(seed);
     options.players = vehicles;
     options.timeLimit = kGameSeconds;
     BattleSim sim(options);
@@ -48,30 +57,40 @@ void Add(Cost& total, const Cost& c) {
     total.bullet += c.bullet;
 }
 
-void BM_Battle20(benchmark::State& state) {
+void Battle(benchmark::State& state, int vehicles, int seed) {
+    Cost& total = vehicles == 20 ? gCost20 : gCost80;
     for (auto _ : state)
-        Add(gCost20, Play(20));
-    state.counters["realtime_factor"] = gCost20.game / gCost20.wall;
-    state.counters["bullet_share"] = gCost20.bullet / gCost20.wall;
+        Add(total, Play(vehicles, seed));
+    if (vehicles == 20) {
+        state.counters["realtime_factor"] = total.game / total.wall;
+        state.counters["bullet_share"] = total.bullet / total.wall;
+    } else {
+        state.counters["ms_per_vehicle"] = total.PerVehicle(vehicles);
+    }
 }
-BENCHMARK(BM_Battle20)->Unit(benchmark::kSecond)->Iterations(2);
 
-void BM_Battle80(benchmark::State& state) {
-    for (auto _ : state)
-        Add(gCost80, Play(80));
-    state.counters["ms_per_vehicle"] = gCost80.PerVehicle(80);
+void Register(int vehicles, int seed) {
+    const std::string name = "BM_Battle" + std::to_string(vehicles) + "/seed:" + std::to_string(seed);
+    benchmark::RegisterBenchmark(name.c_str(), Battle, vehicles, seed)
+        ->Unit(benchmark::kSecond)
+        ->Iterations(1);
 }
-BENCHMARK(BM_Battle80)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    constexpr std::array<std::pair<int, int>, 6> kBattles{
+        {{20, 1}, {80, 1}, {20, 2}, {20, 3}, {80, 2}, {20, 4}}};
+    for (const auto& [vehicles, seed] : kBattles)
+        Register(vehicles, seed);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("battle.realtime_factor_20: %.1f\n", gCost20.game / gCost20.wall);
-    std::printf("battle.bullet_share: %.3f\n", gCost20.bullet / gCost20.wall);
-    if (gCost80.game > 0.0)
+    if (gCost20.game > 0.0) {
+        std::printf("battle.realtime_factor_20: %.1f\n", gCost20.game / gCost20.wall);
+        std::printf("battle.bullet_share: %.3f\n", gCost20.bullet / gCost20.wall);
+    }
+    if (gCost80.game > 0.0 && gCost20.game > 0.0)
         std::printf("battle.cost_per_vehicle_80_vs_20: %.2f\n",
                     gCost80.PerVehicle(80) / gCost20.PerVehicle(20));
     return 0;
