@@ -19,6 +19,11 @@ void Bomb::OnCollisionEnter(const Collision& collision) {
     SceneObject& other = *collision.gameObject;
     if (source == other.name)
         return;
+    // A blast is no solid: a shell flies on through another burst's reach. Bursting there blew up
+    // the cannons that fired while a blast still stood over their muzzle (a quarter of the kills of
+    // a cannons-only battle were robots killed by their own shell).
+    if (other.CompareTag("Explosion"))
+        return;
     if (other.CompareTag("Ground")) {
         if (Terrain* terrain = other.GetComponent<Terrain>()) {
             const glm::vec3 p = TerrainUtil::GetRelativePosition(*terrain, gameObject());

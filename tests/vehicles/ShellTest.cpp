@@ -161,4 +161,22 @@ TEST_F(TerrainShellTest, ShellIgnoresObjectsBearingItsShootersName) {
     }
 }
 
+// A shell fired from inside a standing blast (a robot hit a moment before it fires) does not burst
+// there; it bursts where it strikes the ground.
+TEST_F(TerrainShellTest, ShellFliesOnThroughABlastAndBurstsOnTheGround) {
+    SceneObject* blast = world.Instantiate(*CannonShell()->GetComponent<Bomb>()->explosionPrefab,
+                                           {100.0f, 31.0f, 100.0f}, glm::quat(1, 0, 0, 0));
+    blast->GetComponent<Explosion>()->source = "bot_6";
+    SceneObject* shell = Fire(CannonShell(), {100.0f, 32.0f, 100.0f}, {0.0f, 5.0f, 15.0f}, "bot_5");
+    Ref<SceneObject> alive = shell;
+    for (int i = 0; i < 600 && alive; ++i)
+        Frames(1);
+    std::vector<Explosion*> bursts = world.FindObjectsOfType<Explosion>();
+    ASSERT_EQ(bursts.size(), 2u);
+    Explosion* landed = bursts[0] == blast->GetComponent<Explosion>() ? bursts[1] : bursts[0];
+    EXPECT_EQ(landed->source, "bot_5");
+    EXPECT_GT(glm::length(landed->transform().position() - glm::vec3(100.0f, 31.0f, 100.0f)), 6.0f);
+    EXPECT_NEAR(landed->transform().position().y, 30.0f, 0.5f);
+}
+
 }  // namespace
