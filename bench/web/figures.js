@@ -25,7 +25,8 @@
 //   web.sim_ratio_v8_defaults  web.sim_ratio (fewer rounds, one play a run) with V8's own compiling
 //                         (quick compiler first, hot code optimised while the battle runs)
 //   web.sim_ratio_spare_core  web.sim_ratio (fewer rounds) with a second core for node
-//   web.sim_ratio_seed7   web.sim_ratio (fewer rounds) on the battle it measured before (see simRatio)
+//   web.sim_ratio_seed4   web.sim_ratio (fewer rounds) on the battle it measured before (see simRatio)
+//   web.sim_ratio_seed7   web.sim_ratio (fewer rounds) on the battle it measured before that
 // Usage: node bench/web/figures.js NATIVE_BIN_DIR WEB_BIN_DIR SITE_DIR
 'use strict';
 const { spawn } = require('child_process');
@@ -206,9 +207,13 @@ async function battleFps() {
 // to V8's defaults, under which the compiling runs during the (one-second) battle on the same
 // core. web.sim_ratio_spare_core gives node a second core. The native run gets one core each
 // time; both play the same battle from one seed, which each run checks.
-// The battle: 10 vehicles (one of the menu's counts), seed 4, 87 s of game time. It was seed 7
-// until the physics changed and that battle's last kill came 0.9 s apart on the two builds (their
-// maths libraries differ in last bits); seed 7 is still measured, as web.sim_ratio_seed7.
+// The battle: 10 vehicles (one of the menu's counts), seed 11, 78.5 s of game time. The two builds'
+// maths libraries differ in last bits, so most seeds' battles part after 30-70 s; the figure needs
+// the same battle on both, so it plays one that stays alike. It was seed 7 until the physics changed
+// and that battle's last kill came 0.9 s apart, then seed 4 until shells stopped bursting in blasts
+// and seed 4 parted at 31 s (of seeds 1-12 then, 3, 7 and 11 played alike; 11 is the nearest to
+// the old battle's length). Seeds 4 and 7 are still measured, as web.sim_ratio_seed4 and _seed7.
+const kSimSeed = 11;
 // One native play of the battle takes a third of a second of wall time, so one run was at the
 // mercy of whatever else the machine did in that moment (17-31 k frames/s between runs seconds
 // apart). Now each run plays it kSimPlays times (battle-sim --repeat: the same battle each time,
@@ -237,7 +242,7 @@ async function simRatio() {
     return web.fps / native.fps;
   };
   const core = pair(0).split(',')[0];
-  const rounds = async (name, count, { v8Flags = [], args = battle(4), nodeCpus = core } = {}) => {
+  const rounds = async (name, count, { v8Flags = [], args = battle(kSimSeed), nodeCpus = core } = {}) => {
     const ratios = [];
     for (let r = 0; r < count; r++) {
       let native, web;
@@ -255,12 +260,13 @@ async function simRatio() {
   };
   await rounds('web.sim_ratio', kSimRounds);
   // The figure as it was formed before: one play in one run of each, side by side on two cores.
-  const args = battle(4, 1);
+  const args = battle(kSimSeed, 1);
   const other = pair(1).split(',')[0];
   const [native, web] = await Promise.all([nativeRun(args, core), nodeRun(args, other, [])]);
   figure('web.sim_ratio_single', report(args, [], `side by side, native on core ${core}, node on core ${other}`, web, native), 3);
-  await rounds('web.sim_ratio_v8_defaults', kSimSideRounds, { v8Flags: ['--liftoff', '--wasm-lazy-compilation'], args: battle(4, 1) });
+  await rounds('web.sim_ratio_v8_defaults', kSimSideRounds, { v8Flags: ['--liftoff', '--wasm-lazy-compilation'], args: battle(kSimSeed, 1) });
   await rounds('web.sim_ratio_spare_core', kSimSideRounds, { nodeCpus: `${core},${other}` });
+  await rounds('web.sim_ratio_seed4', kSimSideRounds, { args: battle(4) });
   await rounds('web.sim_ratio_seed7', kSimSideRounds, { args: battle(7) });
 }
 
