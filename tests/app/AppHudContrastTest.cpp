@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "battle/DataManager.h"
 #include "battle/PlayerManager.h"
 #include "platform/core/Random.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "vehicles/Player.h"
 
 namespace {
 
@@ -59,11 +63,23 @@ class AppHudContrastTest : public AppFixture {};
 TEST_F(AppHudContrastTest, CrosshairAndScoreStandOutOnGrassDesertAndSnow) {
     Random::InitState(7);
     Start(AppOptions{});
+    // The player alone, so no robot stands where the crosshair is measured.
+    DataManager::instance->playerNum = 1;
     for (int map = 0; map < 3; ++map) {
         app.world().clock().timeScale = 1.0f;
         EnterBattle(map, "choose_tank");
         Frames(90);
         app.world().clock().timeScale = 0.0f;
+        // The crosshair at rest over the map's ground, left of the vehicle, below the horizon and
+        // clear of the joystick. Where the gun points depends on how far the battle got in 90
+        // frames of the machine's frame times: over the sky, or over a robot, which tints it.
+        for (Player* player : app.world().FindObjectsOfType<Player>())
+            player->enabled = false;
+        RectTransform* mark = app.world().Find("crosshair_1")->GetComponent<RectTransform>();
+        const Rect view =
+            mark->transform().parent()->parent()->gameObject().GetComponent<RectTransform>()->rect();
+        mark->anchoredPosition = {-0.3f * view.width, 0.0f};
+        mark->gameObject().GetComponentInChildren<Image>()->color = glm::vec4(1.0f);
         app.capture = true;
         Frames(2);
         const Texture2D withHud = app.lastFrame();
