@@ -10,6 +10,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/BoundingBoxContactAlgorithm.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/TerrainContactAlgorithm.h"
@@ -126,9 +127,10 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
     std::unique_ptr<PairFilter> pairFilter_;
     std::unique_ptr<TerrainContactAlgorithm::CreateFunc> boxOnTerrain_;
+    std::unique_ptr<BoundingBoxContactAlgorithm::CreateFunc> standingPair_;
 };

@@ -1,0 +1,100 @@
+#include "platform/physics/BoundingBoxContactAlgorithm.h"
+
+#include <cstddef>
+
+#include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
+#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <LinearMath/btPoolAllocator.h>
+
+#include "platform/physics/PhysicsBody.h"
+
+namespace {
+// The box around the compound's parts as they are, without the compound's own margin.
+btVector3 PartsMin(const btCompoundShape& compound) {
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        btVector3 childLo, childHi;
+        compound.getChildShape(i)->getAabb(compound.getChildTransform(i), childLo, childHi);
+        lo.setMin(childLo);
+    }
+    return lo;
+}
+
+btVector3 PartsMax(const btCompoundShape& compound) {
+    btVector3 hi(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        btVector3 childLo, childHi;
+        compound.getChildShape(i)->getAabb(compound.getChildTransform(i), childLo, childHi);
+        hi.setMax(childHi);
+    }
+    return hi;
+}
+
+// The top compound of a body that stands on the terrain (not one of its parts, which share the
+// body's wrapper object when Bullet pairs the parts of two compounds).
+bool IsStandingCompound(const btCollisionObjectWrapper* w) {
+    const btCollisionObject* co = w->getCollisionObject();
+    const auto* body = static_cast<const PhysicsBody*>(co->getUserPointer());
+    return body && body->standsOnTerrain && body->compound &&
+           w->getCollisionShape() == body->compound.get() && body->compound->getNumChildShapes() > 0;
+}
+}  // namespace
+
+BoundingBoxContactAlgorithm::Bound::Bound(const btCompoundShape& compound)
+    : half((PartsMax(compound) - PartsMin(compound)) * 0.5f),
+      centre((PartsMax(compound) + PartsMin(compound)) * 0.5f) {}
+
+BoundingBoxContactAlgorithm::BoundingBoxContactAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
+                                                         const btCollisionObjectWrapper* body0,
+                                                         const btCollisionObjectWrapper* body1)
+    : btActivatingCollisionAlgorithm(ci, body0, body1),
+      bound0_(static_cast<const btCompoundShape&>(*body0->getCollisionShape())),
+      bound1_(static_cast<const btCompoundShape&>(*body1->getCollisionShape())),
+      manifold_(ci.m_manifold) {
+    if (!manifold_) {
+        manifold_ = m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
+        ownManifold_ = true;
+    }
+}
+
+BoundingBoxContactAlgorithm::~BoundingBoxContactAlgorithm() {
+    if (ownManifold_)
+        m_dispatcher->releaseManifold(manifold_);
+}
+
+void BoundingBoxContactAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {
+    if (ownManifold_)
+        manifolds.push_back(manifold_);
+}
+
+void BoundingBoxContactAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
+                                                   const btCollisionObjectWrapper* body1,
+                                                   const btDispatcherInfo& info, btManifoldResult* result) {
+    result->setPersistentManifold(manifold_);
+    btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+    input.m_transformA = body0->getWorldTransform();
+    input.m_transformA.getOrigin() = input.m_transformA(bound0_.centre);
+    input.m_transformB = body1->getWorldTransform();
+    input.m_transformB.getOrigin() = input.m_transformB(bound1_.centre);
+    const btBoxShape box0(bound0_.half), box1(bound1_.half);
+    btBoxBoxDetector detector(&box0, &box1);
+    detector.getClosestPoints(input, *result, info.m_debugDraw);
+    if (ownManifold_)
+        result->refreshContactPoints();
+}
+
+btCollisionAlgorithm* BoundingBoxContactAlgorithm::CreateFunc::CreateCollisionAlgorithm(
+    btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
+    const btCollisionObjectWrapper* body1) {
+    if (!IsStandingCompound(body0) || !IsStandingCompound(body1))
+        return fallback->CreateCollisionAlgorithm(ci, body0, body1);
+    // Bullet's pool hands out slots of its largest algorithm's size without checking the size asked.
+    void* memory = sizeof(BoundingBoxContactAlgorithm) <= static_cast<std::size_t>(pool.getElementSize())
+                       ? ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(BoundingBoxContactAlgorithm))
+                       : btAlignedAlloc(sizeof(BoundingBoxContactAlgorithm), 16);
+    return new (memory) BoundingBoxContactAlgorithm(ci, body0, body1);
+}
