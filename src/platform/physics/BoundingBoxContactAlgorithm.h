@@ -2,17 +2,19 @@
 
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
-#include <LinearMath/btVector3.h>
+#include <LinearMath/btTransform.h>
 
-class btCompoundShape;
-class btPoolAllocator;
+class btCollisionShape;
 class btPersistentManifold;
+class btPoolAllocator;
 
-// Contacts between two bodies that stand on the terrain by its height (the vehicles), taken as
-// the two boxes that bound their compounds. Their parts (a hull over the feet that sample the
-// ground) lie inside that box, so two vehicles still meet where they show; but a pair costs one
-// box-box test instead of one for every pair of parts. Vehicles crowd (a team's robots spawn on
-// one line and close on the same enemies), so these pairs grow faster than the vehicles do.
+// Contacts of a body that stands on the terrain by its height (a vehicle) with another vehicle or
+// with a box (a wreck's part, a crate), the vehicle taken as the box that bounds its parts. Its
+// parts (a hull over the feet that sample the ground) lie inside that box, so it still meets
+// them where it shows; but a pair costs one box-box test instead of one for every pair of parts
+// (a ball against a box needs Bullet's general convex test). Vehicles crowd (a team's robots
+// spawn on one line and close on the same enemies) among their wrecks' parts, so these pairs grow
+// faster than the vehicles do. Shells and blasts (balls) still meet the vehicle part by part.
 class BoundingBoxContactAlgorithm final : public btActivatingCollisionAlgorithm {
 public:
     BoundingBoxContactAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
@@ -27,7 +29,8 @@ public:
     }
     void getAllContactManifolds(btManifoldArray& manifolds) override;
 
-    // Makes this algorithm for two standing bodies' compounds, and `fallback`'s for other compounds.
+    // Makes this algorithm for a vehicle and another vehicle or a box, and `fallback`'s otherwise;
+    // one for each pair of shape types it is registered for.
     struct CreateFunc : btCollisionAlgorithmCreateFunc {
         CreateFunc(btCollisionAlgorithmCreateFunc* fallback, const btPoolAllocator& pool)
             : fallback(fallback), pool(pool) {}
@@ -39,11 +42,11 @@ public:
     };
 
 private:
-    // A compound's bounding box in its body's frame (kept small: the algorithm lives in
-    // Bullet's pool of fixed-size slots).
+    // A side's box in its body's frame: a vehicle's bounds, or the box itself.
     struct Bound {
-        explicit Bound(const btCompoundShape& compound);
-        btVector3 half, centre;
+        explicit Bound(const btCollisionShape& shape);
+        btVector3 half;
+        btTransform pose;
     };
 
     Bound bound0_, bound1_;

@@ -29,9 +29,6 @@ constexpr float kSleepAfter = 0.5f;
 constexpr float kGroundFriction = 1.5f;
 constexpr float kSleepBelowSpeed = 1.5f;
 constexpr float kSleepBelowSpin = 2.5f;
-// Rounds of the contact solver each step (Bullet's own default is 10). Vehicles stand by their
-// height and wrecks lie a few parts deep, so six hold them as well and cost two fifths less.
-constexpr int kSolverIterations = 6;
 
 int LayerGroup(int layer) {
     return static_cast<int>(1u << static_cast<unsigned>(std::clamp(layer, 0, 31)));
@@ -96,7 +93,6 @@ PhysicsScene::PhysicsScene(Physics& owner)
     // bounds are renewed: a query renews the bounds of everything that moved since the last one,
     // and robots query several times a step.
     broadphase_->m_deferedcollide = true;
-    dynamics_->getSolverInfo().m_numIterations = kSolverIterations;
     // Boxes (debris, alone or as compound parts) meet the ground by its height function.
     boxOnTerrain_ = std::make_unique<TerrainContactAlgorithm::CreateFunc>(
         configuration_->getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, TERRAIN_SHAPE_PROXYTYPE));
@@ -104,12 +100,15 @@ PhysicsScene::PhysicsScene(Physics& owner)
                                              boxOnTerrain_.get());
     dispatcher_->registerCollisionCreateFunc(TERRAIN_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
                                              boxOnTerrain_.get());
-    // Vehicles meet each other by the boxes that bound them.
-    standingPair_ = std::make_unique<BoundingBoxContactAlgorithm::CreateFunc>(
-        configuration_->getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE),
-        *configuration_->getCollisionAlgorithmPool());
-    dispatcher_->registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE,
-                                             standingPair_.get());
+    // Vehicles meet each other and boxes by the boxes that bound them.
+    for (const auto& [a, b] : {std::pair{COMPOUND_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE},
+                               std::pair{COMPOUND_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE},
+                               std::pair{BOX_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE}}) {
+        vehiclePairs_.push_back(std::make_unique<BoundingBoxContactAlgorithm::CreateFunc>(
+            configuration_->getCollisionAlgorithmCreateFunc(a, b),
+            *configuration_->getCollisionAlgorithmPool()));
+        dispatcher_->registerCollisionCreateFunc(a, b, vehiclePairs_.back().get());
+    }
 }
 
 PhysicsScene::~PhysicsScene() {

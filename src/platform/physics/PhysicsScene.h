@@ -132,5 +132,5 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
     std::unique_ptr<PairFilter> pairFilter_;
     std::unique_ptr<TerrainContactAlgorithm::CreateFunc> boxOnTerrain_;
-    std::unique_ptr<BoundingBoxContactAlgorithm::CreateFunc> standingPair_;
+    std::vector<std::unique_ptr<BoundingBoxContactAlgorithm::CreateFunc>> vehiclePairs_;
 };

@@ -59,6 +59,36 @@ TEST_F(BoundingBoxContactAlgorithmTest, StandingBodiesMeetAsTheirBoundsAndOthers
     }
 }
 
+// A box (alone, or offset from its object as a wreck's parts are) dropped onto the middle of a
+// standing body lands on top of its bounds; the same box falls between the balls of a body that
+// does not stand on the terrain.
+TEST_F(BoundingBoxContactAlgorithmTest, ABoxDroppedOnAStandingBodyLandsOnItsBounds) {
+    struct Case {
+        const char* name;
+        bool standing;
+        glm::vec3 boxCenter;
+    };
+    for (const Case& c : {Case{"standing, lone box", true, glm::vec3(0.0f)},
+                          Case{"standing, offset box", true, glm::vec3(0.0f, 0.0f, 0.2f)},
+                          Case{"not standing, lone box", false, glm::vec3(0.0f)}}) {
+        SCOPED_TRACE(c.name);
+        SceneObject* holder = Dumbbell("holder", {0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, c.standing);
+        holder->GetComponent<Rigidbody>()->isKinematic = true;
+        SceneObject* box = Box("box", {0.0f, 2.0f, -0.2f}, glm::vec3(0.4f), 10.0f);
+        box->GetComponent<BoxCollider>()->center = c.boxCenter;
+        box->GetComponent<Rigidbody>()->freezeRotation = true;
+        Seconds(1.5f);
+        const float bottom = box->transform().position().y - 0.2f;
+        if (c.standing)
+            EXPECT_NEAR(bottom, 0.5f, 0.05f);
+        else
+            EXPECT_LT(bottom, -1.0f);
+        world.Destroy(holder);
+        world.Destroy(box);
+        Steps(1);
+    }
+}
+
 // Driven into a standing one along its length, a standing body stops at the other's box: their
 // boxes overlap by no more than one step's travel (0.2) and end touching, give or take Bullet's
 // slop.
