@@ -78,25 +78,9 @@ BoundingBoxContactAlgorithm::Bound::Bound(const btCollisionShape& shape) : pose(
 BoundingBoxContactAlgorithm::BoundingBoxContactAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
                                                          const btCollisionObjectWrapper* body0,
                                                          const btCollisionObjectWrapper* body1)
-    : btActivatingCollisionAlgorithm(ci, body0, body1),
+    : ManifoldAlgorithm(ci, body0, body1),
       bound0_(*body0->getCollisionShape()),
-      bound1_(*body1->getCollisionShape()),
-      manifold_(ci.m_manifold) {
-    if (!manifold_) {
-        manifold_ = m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
-        ownManifold_ = true;
-    }
-}
-
-BoundingBoxContactAlgorithm::~BoundingBoxContactAlgorithm() {
-    if (ownManifold_)
-        m_dispatcher->releaseManifold(manifold_);
-}
-
-void BoundingBoxContactAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {
-    if (ownManifold_)
-        manifolds.push_back(manifold_);
-}
+      bound1_(*body1->getCollisionShape()) {}
 
 void BoundingBoxContactAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
                                                    const btCollisionObjectWrapper* body1,

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
 #include <LinearMath/btTransform.h>
 
+#include "platform/physics/ManifoldAlgorithm.h"
+
 class btCollisionShape;
-class btPersistentManifold;
 class btPoolAllocator;
 
 // Contacts of a body that stands on the terrain by its height (a vehicle) with another vehicle or
@@ -15,19 +15,13 @@ class btPoolAllocator;
 // (a ball against a box needs Bullet's general convex test). Vehicles crowd (a team's robots
 // spawn on one line and close on the same enemies) among their wrecks' parts, so these pairs grow
 // faster than the vehicles do. Shells and blasts (balls) still meet the vehicle part by part.
-class BoundingBoxContactAlgorithm final : public btActivatingCollisionAlgorithm {
+class BoundingBoxContactAlgorithm final : public ManifoldAlgorithm {
 public:
     BoundingBoxContactAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
                                 const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1);
-    ~BoundingBoxContactAlgorithm() override;
 
     void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                           const btDispatcherInfo& info, btManifoldResult* result) override;
-    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
-                                   btManifoldResult*) override {
-        return 1.0f;
-    }
-    void getAllContactManifolds(btManifoldArray& manifolds) override;
 
     // Makes this algorithm for a vehicle and another vehicle or a box, and `fallback`'s otherwise;
     // one for each pair of shape types it is registered for.
@@ -50,6 +44,4 @@ private:
     };
 
     Bound bound0_, bound1_;
-    btPersistentManifold* manifold_ = nullptr;
-    bool ownManifold_ = false;
 };

@@ -19,22 +19,7 @@ bool IsGround(const btCollisionObjectWrapper* w) {
 TerrainContactAlgorithm::TerrainContactAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
                                                  const btCollisionObjectWrapper* body0,
                                                  const btCollisionObjectWrapper* body1)
-    : btActivatingCollisionAlgorithm(ci, body0, body1), manifold_(ci.m_manifold) {
-    if (!manifold_) {
-        manifold_ = m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
-        ownManifold_ = true;
-    }
-}
-
-TerrainContactAlgorithm::~TerrainContactAlgorithm() {
-    if (ownManifold_)
-        m_dispatcher->releaseManifold(manifold_);
-}
-
-void TerrainContactAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {
-    if (ownManifold_)
-        manifolds.push_back(manifold_);
-}
+    : ManifoldAlgorithm(ci, body0, body1) {}
 
 void TerrainContactAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
                                                const btCollisionObjectWrapper* body1, const btDispatcherInfo&,
