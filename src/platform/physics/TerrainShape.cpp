@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 TerrainShape::TerrainShape(const TerrainData& data)
     : btHeightfieldTerrainShape(data.heightmapResolution(), data.heightmapResolution(), data.heightData(),
@@ -45,4 +49,72 @@ TerrainShape::Samples TerrainShape::SamplesWithin(float x0, float z0, float x1, 
     s.column1 = std::min(s.column1, last);
     s.row1 = std::min(s.row1, last);
     return s;
+}
+
+std::optional<TerrainShape::Touch> TerrainShape::SweepBall(const btVector3& from, const btVector3& to,
+                                                           float radius, float before) const {
+    // The ball's clearance: its centre's height over the surface under it, along the surface's
+    // normal (the distance to the plane of the triangle under it).
+    auto clearance = [&](float t, TerrainData::Surface& surface, btVector3& centre) {
+        centre = from.lerp(to, t);
+        const std::optional<TerrainData::Surface> s = SurfaceAt(centre.x(), centre.z());
+        if (!s)
+            return std::numeric_limits<float>::infinity();
+        surface = *s;
+        return (centre.y() - s->height) * s->normal.y - radius;
+    };
+    // Steps of a quarter cell along the ground, so no fold of the surface slips between two.
+    const glm::vec3 cell = data_.heightmapScale();
+    const float across = btVector3(to.x() - from.x(), 0.0f, to.z() - from.z()).length();
+    const int steps =
+        std::clamp(static_cast<int>(std::ceil(across * 4.0f / std::min(cell.x, cell.z))), 1, 4096);
+    TerrainData::Surface surface{};
+    btVector3 centre;
+    float last = 0.0f;
+    // A ball that starts touching is left to the contacts of the step.
+    if (clearance(0.0f, surface, centre) <= 0.0f)
+        return std::nullopt;
+    for (int i = 1; i <= steps; ++i) {
+        const float t = std::min(before, static_cast<float>(i) / static_cast<float>(steps));
+        if (clearance(t, surface, centre) <= 0.0f) {
+            // Halve the last step down to the touch.
+            float above = last, below = t;
+            for (int k = 0; k < 12; ++k) {
+                const float mid = 0.5f * (above + below);
+                (clearance(mid, surface, centre) <= 0.0f ? below : above) = mid;
+            }
+            clearance(above, surface, centre);
+            return Touch{above, surface, centre};
+        }
+        if (t >= before)
+            break;
+        last = t;
+    }
+    return std::nullopt;
+}
+
+void TerrainShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                                       const btVector3& aabbMax) const {
+    auto* sweep = dynamic_cast<btTriangleConvexcastCallback*>(callback);
+    if (!sweep || sweep->m_convexShape->getShapeType() != SPHERE_SHAPE_PROXYTYPE) {
+        btHeightfieldTerrainShape::processAllTriangles(callback, aabbMin, aabbMax);
+        return;
+    }
+    // The sweep's ends are in world space, with this shape placed by m_triangleToWorld.
+    const btTransform toLocal = sweep->m_triangleToWorld.inverse();
+    const float radius = static_cast<const btSphereShape*>(sweep->m_convexShape)->getRadius() +
+                         sweep->m_triangleCollisionMargin;
+    const std::optional<Touch> touch =
+        SweepBall(toLocal * sweep->m_convexShapeFrom.getOrigin(),
+                  toLocal * sweep->m_convexShapeTo.getOrigin(), radius, sweep->m_hitFraction);
+    if (!touch)
+        return;
+    const btVector3 normal =
+        sweep->m_triangleToWorld.getBasis() *
+        btVector3(touch->surface.normal.x, touch->surface.normal.y, touch->surface.normal.z);
+    const btVector3 point =
+        sweep->m_triangleToWorld *
+        (touch->centre -
+         btVector3(touch->surface.normal.x, touch->surface.normal.y, touch->surface.normal.z) * radius);
+    sweep->reportHit(normal, point, touch->fraction, 0, 0);
 }

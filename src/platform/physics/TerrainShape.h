@@ -25,6 +25,21 @@ public:
     };
     Samples SamplesWithin(float x0, float z0, float x1, float z1) const;
 
+    // Bullet's sweeps of a ball (continuous detection of shells) meet the surface function here;
+    // everything else walks the triangles as before.
+    void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                             const btVector3& aabbMax) const override;
+
 private:
+    // Where a ball swept from one point to another (this shape's frame) first touches the
+    // surface, as a fraction of the way, when it does before `before`; the surface there too.
+    struct Touch {
+        float fraction;
+        TerrainData::Surface surface;
+        btVector3 centre;
+    };
+    std::optional<Touch> SweepBall(const btVector3& from, const btVector3& to, float radius,
+                                   float before) const;
+
     const TerrainData& data_;
 };

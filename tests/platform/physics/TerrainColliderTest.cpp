@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "PhysicsWorld.h"
@@ -82,27 +83,72 @@ TEST_F(TerrainColliderTest, OnlyBodiesOverTheWrittenRectangleAreWoken) {
     EXPECT_TRUE(far->GetComponent<Rigidbody>()->IsSleeping());
 }
 
+// A shell crossing three to ten times its size in a step: straight down onto flat ground, in a
+// dive onto a slope, and level into a ridge two cells wide standing in its way. With continuous
+// detection it meets the ground once and never ends a step below the surface under it; a
+// discrete one ends a step in the ground, or goes on through the ridge.
 TEST_F(TerrainColliderTest, AFastSmallShellWithContinuousDetectionStopsAtTheGround) {
-    struct Case {
-        CollisionDetectionMode mode;
-        bool staysAbove;
+    struct Ground {
+        const char* name;
+        std::function<void()> shape;
+        glm::vec3 start, velocity;
     };
-    for (Case c :
-         {Case{CollisionDetectionMode::Continuous, true}, Case{CollisionDetectionMode::Discrete, false}}) {
-        SCOPED_TRACE(c.staysAbove ? "continuous" : "discrete");
-        SceneObject* shell = world.CreateObject("shell");
-        shell->transform().SetPosition(origin + glm::vec3(16.1f, 6.0f, 16.1f));
-        shell->AddComponent<SphereCollider>()->radius = 0.1f;
-        auto* rb = shell->AddComponent<Rigidbody>();
-        rb->mass = 0.2f;
-        rb->collisionDetectionMode = c.mode;
-        rb->SetVelocity({0.0f, -100.0f, 0.0f});
-        auto* log = shell->AddComponent<ContactLog>();
-        Steps(10);
-        EXPECT_EQ(shell->transform().position().y > 4.5f, c.staysAbove) << shell->transform().position().y;
-        EXPECT_EQ(log->collisions.size() == 1, c.staysAbove);
-        world.Destroy(shell);
-        Steps(1);
+    const Ground grounds[] = {
+        {"flat, straight down", [] {}, {16.1f, 6.0f, 16.1f}, {0.0f, -100.0f, 0.0f}},
+        {"slope, a dive",
+         [this] {
+             Grid<float> slope(33, 33);
+             for (int r = 0; r < 33; ++r)
+                 for (int col = 0; col < 33; ++col)
+                     slope(r, col) = 0.1f + 0.02f * static_cast<float>(col);
+             data.SetHeights(0, 0, slope);
+         },
+         {4.3f, 9.0f, 16.2f},
+         {120.0f, -60.0f, 10.0f}},
+        {"ridge, level",
+         [this] {
+             Grid<float> ridge(33, 1, 0.8f);
+             data.SetHeights(20, 0, ridge);
+         },
+         {10.0f, 5.6f, 16.3f},
+         {150.0f, 0.0f, 0.0f}},
+    };
+    for (const Ground& g : grounds) {
+        for (const auto mode : {CollisionDetectionMode::Continuous, CollisionDetectionMode::Discrete}) {
+            const bool continuous = mode == CollisionDetectionMode::Continuous;
+            SCOPED_TRACE(std::string(g.name) + (continuous ? ", continuous" : ", discrete"));
+            data.SetHeights(0, 0, Grid<float>(33, 33, 0.3f));
+            g.shape();
+            SceneObject* shell = world.CreateObject("shell");
+            shell->transform().SetPosition(origin + g.start);
+            shell->AddComponent<SphereCollider>()->radius = 0.1f;
+            auto* rb = shell->AddComponent<Rigidbody>();
+            rb->mass = 0.2f;
+            rb->useGravity = false;
+            rb->collisionDetectionMode = mode;
+            rb->SetVelocity(g.velocity);
+            auto* log = shell->AddComponent<ContactLog>();
+            float deepest = -1e9f;
+            for (int i = 0; i < 10 && log->collisions.empty(); ++i) {
+                Steps(1);
+                const glm::vec3 p = shell->transform().position();
+                const float surface =
+                    origin.y + data.GetInterpolatedHeight((p.x - origin.x) / 32.0f, (p.z - origin.z) / 32.0f);
+                deepest = std::max(deepest, surface - (p.y - 0.1f));
+            }
+            if (continuous) {
+                ASSERT_EQ(log->collisions.size(), 1u);
+                EXPECT_EQ(log->collisions[0].gameObject, ground);
+                EXPECT_LT(deepest, 0.05f);
+            } else {
+                // Into the ground, or on through the ridge untouched.
+                const bool through =
+                    log->collisions.empty() && shell->transform().position().x > origin.x + 21.0f;
+                EXPECT_TRUE(deepest > 0.05f || through) << deepest;
+            }
+            world.Destroy(shell);
+            Steps(1);
+        }
     }
 }
 
