@@ -10,6 +10,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/render/Bounds.h"
 #include "platform/render/BuiltinMeshes.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/MeshFilter.h"
@@ -66,6 +67,20 @@ std::vector<Part> PartsOf(const TreePrototype& prototype) {
     return parts.empty() ? BuiltinParts() : parts;
 }
 
+// A tree the eye stands in, or all but touches, is left out: a chase camera swinging through a
+// crown would otherwise fill the picture with leaves or show a trunk from inside.
+constexpr float kEyeClearance = 1.0f;
+
+bool AroundEye(const std::vector<Part>& look, const glm::mat4& placed, const glm::vec3& eye) {
+    for (const Part& part : look) {
+        const Bounds b = part.mesh->bounds().Transformed(placed * part.local);
+        const glm::vec3 gap = glm::max(glm::abs(eye - b.center) - b.extents, glm::vec3(0.0f));
+        if (glm::length(gap) < kEyeClearance)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void TerrainTrees::AddTo(World& world, const RenderView& view, DrawList& list, int pictureHeight) {
@@ -95,6 +110,10 @@ void TerrainTrees::AddTo(World& world, const RenderView& view, DrawList& list, i
             glm::mat4 placed = glm::translate(glm::mat4(1.0f), at);
             placed = glm::rotate(placed, tree.rotation, glm::vec3(0, 1, 0));
             placed = glm::scale(placed, glm::vec3(tree.widthScale, tree.heightScale, tree.widthScale));
+            if (AroundEye(look, placed, view.eye)) {
+                list.culled += static_cast<int>(look.size());
+                continue;
+            }
             for (const Part& part : look) {
                 const glm::mat4 model = placed * part.local;
                 if (!frustum.Intersects(part.mesh->bounds().Transformed(model))) {

@@ -80,4 +80,31 @@ TEST_F(TerrainTreesTest, TreesOutsideTheViewAreCulled) {
     EXPECT_EQ(list.culled, 2);
 }
 
+// A tree the camera stands in or just beside (a chase camera swinging through a crown) is not
+// drawn; one a little further off is.
+TEST_F(TerrainTreesTest, ATreeAroundTheEyeIsLeftOut) {
+    data->SetTreePrototypes({TreePrototype{}});
+    data->AddTreeInstance({{0.5f, 0, 0.5f}, 1, 1, 0});
+    DrawList probe;
+    TerrainTrees::AddTo(world, view, probe);
+    ASSERT_EQ(probe.opaque.size(), 2u);
+    const float top = probe.opaque[1].mesh->bounds().Transformed(probe.opaque[1].models[0]).max().y;
+    struct Case {
+        const char* where;
+        glm::vec3 eye;
+        bool drawn;
+    };
+    for (const Case& c : {Case{"inside the crown", {0.0f, top - 0.5f, 0.0f}, false},
+                          Case{"half a unit over it", {0.0f, top + 0.5f, 0.0f}, false},
+                          Case{"three units over it", {0.0f, top + 3.0f, 0.0f}, true}}) {
+        SCOPED_TRACE(c.where);
+        // Looking down past the tree's side, so the frustum alone would keep it.
+        const RenderView near =
+            RenderView::LookAt(c.eye, c.eye + glm::vec3(0.0f, -1.0f, 0.3f), 90.0f, 640, 480, 0.1f);
+        DrawList list;
+        TerrainTrees::AddTo(world, near, list);
+        EXPECT_EQ(!list.opaque.empty(), c.drawn);
+    }
+}
+
 }  // namespace
