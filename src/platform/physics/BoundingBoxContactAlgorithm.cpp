@@ -1,6 +1,7 @@
 #include "platform/physics/BoundingBoxContactAlgorithm.h"
 
 #include <cstddef>
+#include <utility>
 
 #include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
@@ -13,25 +14,18 @@
 #include "platform/physics/PhysicsBody.h"
 
 namespace {
-// The box around the compound's parts as they are, without the compound's own margin.
-btVector3 PartsMin(const btCompoundShape& compound) {
+// The corners of the box around the compound's parts as they are, without the compound's own
+// margin.
+std::pair<btVector3, btVector3> PartsBounds(const btCompoundShape& compound) {
     btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
-    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
-        btVector3 childLo, childHi;
-        compound.getChildShape(i)->getAabb(compound.getChildTransform(i), childLo, childHi);
-        lo.setMin(childLo);
-    }
-    return lo;
-}
-
-btVector3 PartsMax(const btCompoundShape& compound) {
     btVector3 hi(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
     for (int i = 0; i < compound.getNumChildShapes(); ++i) {
         btVector3 childLo, childHi;
         compound.getChildShape(i)->getAabb(compound.getChildTransform(i), childLo, childHi);
+        lo.setMin(childLo);
         hi.setMax(childHi);
     }
-    return hi;
+    return {lo, hi};
 }
 
 // The top compound of a body that stands on the terrain (not one of its parts, which share the
@@ -70,7 +64,7 @@ BoundingBoxContactAlgorithm::Bound::Bound(const btCollisionShape& shape) : pose(
         pose = compound.getChildTransform(0);
         return;
     }
-    const btVector3 lo = PartsMin(compound), hi = PartsMax(compound);
+    const auto [lo, hi] = PartsBounds(compound);
     half = (hi - lo) * 0.5f;
     pose.setOrigin((hi + lo) * 0.5f);
 }

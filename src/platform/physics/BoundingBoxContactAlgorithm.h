@@ -36,7 +36,8 @@ public:
     };
 
 private:
-    // A side's box in its body's frame: a vehicle's bounds, or the box itself.
+    // A side's box in its body's frame: a vehicle's bounds (of its parts as they are when the pair
+    // begins; a vehicle's parts all sit on its root), or the box itself.
     struct Bound {
         explicit Bound(const btCollisionShape& shape);
         btVector3 half;

@@ -66,8 +66,9 @@ std::optional<TerrainShape::Touch> TerrainShape::SweepBall(const btVector3& from
     // Steps of a quarter cell along the ground, so no fold of the surface slips between two.
     const glm::vec3 cell = data_.heightmapScale();
     const float across = btVector3(to.x() - from.x(), 0.0f, to.z() - from.z()).length();
-    const int steps =
-        std::clamp(static_cast<int>(std::ceil(across * 4.0f / std::min(cell.x, cell.z))), 1, 4096);
+    // Counted as a float first: a wild sweep (or a NaN) must not overflow the conversion.
+    const float wanted = std::ceil(across * 4.0f / std::min(cell.x, cell.z));
+    const int steps = wanted > 1.0f ? static_cast<int>(std::min(wanted, 4096.0f)) : 1;
     TerrainData::Surface surface{};
     btVector3 centre;
     float last = 0.0f;
