@@ -110,12 +110,7 @@ void TerrainShape::processAllTriangles(btTriangleCallback* callback, const btVec
                   toLocal * sweep->m_convexShapeTo.getOrigin(), radius, sweep->m_hitFraction);
     if (!touch)
         return;
-    const btVector3 normal =
-        sweep->m_triangleToWorld.getBasis() *
-        btVector3(touch->surface.normal.x, touch->surface.normal.y, touch->surface.normal.z);
-    const btVector3 point =
-        sweep->m_triangleToWorld *
-        (touch->centre -
-         btVector3(touch->surface.normal.x, touch->surface.normal.y, touch->surface.normal.z) * radius);
-    sweep->reportHit(normal, point, touch->fraction, 0, 0);
+    const btVector3 up(touch->surface.normal.x, touch->surface.normal.y, touch->surface.normal.z);
+    sweep->reportHit(sweep->m_triangleToWorld.getBasis() * up,
+                     sweep->m_triangleToWorld * (touch->centre - up * radius), touch->fraction, 0, 0);
 }
