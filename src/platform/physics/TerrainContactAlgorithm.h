@@ -25,6 +25,4 @@ public:
                                                        const btCollisionObjectWrapper* body1) override;
         btCollisionAlgorithmCreateFunc* fallback;
     };
-
-private:
 };

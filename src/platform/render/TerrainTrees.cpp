@@ -71,10 +71,15 @@ std::vector<Part> PartsOf(const TreePrototype& prototype) {
 // crown would otherwise fill the picture with leaves or show a trunk from inside.
 constexpr float kEyeClearance = 1.0f;
 
-bool AroundEye(const std::vector<Part>& look, const glm::mat4& placed, const glm::vec3& eye) {
-    for (const Part& part : look) {
-        const Bounds b = part.mesh->bounds().Transformed(placed * part.local);
-        const glm::vec3 gap = glm::max(glm::abs(eye - b.center) - b.extents, glm::vec3(0.0f));
+// A tree's part as placed this frame: its model matrix and the world box around it.
+struct Placed {
+    glm::mat4 model;
+    Bounds box;
+};
+
+bool AroundEye(const std::vector<Placed>& tree, const glm::vec3& eye) {
+    for (const Placed& part : tree) {
+        const glm::vec3 gap = glm::max(glm::abs(eye - part.box.center) - part.box.extents, glm::vec3(0.0f));
         if (glm::length(gap) < kEyeClearance)
             return true;
     }
@@ -87,6 +92,7 @@ void TerrainTrees::AddTo(World& world, const RenderView& view, DrawList& list, i
     const Frustum frustum(view.projection * view.view);
     const ScreenSize screen(view, pictureHeight > 0 ? pictureHeight : view.height);
     std::map<std::pair<const Mesh*, const Material*>, std::size_t> slots;
+    std::vector<Placed> placedParts;
     for (Terrain* terrain : world.FindObjectsOfType<Terrain>()) {
         if (!terrain->enabled || !terrain->terrainData)
             continue;
@@ -110,13 +116,19 @@ void TerrainTrees::AddTo(World& world, const RenderView& view, DrawList& list, i
             glm::mat4 placed = glm::translate(glm::mat4(1.0f), at);
             placed = glm::rotate(placed, tree.rotation, glm::vec3(0, 1, 0));
             placed = glm::scale(placed, glm::vec3(tree.widthScale, tree.heightScale, tree.widthScale));
-            if (AroundEye(look, placed, view.eye)) {
+            placedParts.clear();
+            for (const Part& part : look) {
+                const glm::mat4 model = placed * part.local;
+                placedParts.push_back({model, part.mesh->bounds().Transformed(model)});
+            }
+            if (AroundEye(placedParts, view.eye)) {
                 list.culled += static_cast<int>(look.size());
                 continue;
             }
-            for (const Part& part : look) {
-                const glm::mat4 model = placed * part.local;
-                if (!frustum.Intersects(part.mesh->bounds().Transformed(model))) {
+            for (std::size_t i = 0; i < look.size(); ++i) {
+                const Part& part = look[i];
+                const glm::mat4& model = placedParts[i].model;
+                if (!frustum.Intersects(placedParts[i].box)) {
                     ++list.culled;
                     continue;
                 }
