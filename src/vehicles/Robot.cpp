@@ -110,16 +110,24 @@ void Robot::CountAngleAndPower(const glm::vec3& target) {
         return;
     const glm::vec3 m = muzzle->position();
     const float g = std::fabs(Physics::instance()->gravity().y);
-    YThanAim = Random::Range(1.0f, 5.0f);
-    velocity = LobVelocity(m, target, YThanAim, g);
-    // A lob steeper than the gun can lift would hold the gun against its limit for good: take
-    // the steepest shot it can, or back off when even that cannot reach.
-    const float elevation =
-        glm::degrees(std::atan2(velocity.y, glm::length(glm::vec2(velocity.x, velocity.z))));
-    if (elevation > kSteepestLob && !LobAtElevation(m, target, kSteepestLob, g, velocity)) {
-        DriveAwayFrom(target);
-        return;
+    // A lob that comes down beside the cannon, on a ridge just ahead, would burst on itself: draw
+    // another apex, and try again on a later frame when none clears.
+    bool clear = false;
+    for (int draw = 0; draw < kLobDraws && !clear; ++draw) {
+        YThanAim = Random::Range(1.0f, 5.0f);
+        velocity = LobVelocity(m, target, YThanAim, g);
+        // A lob steeper than the gun can lift would hold the gun against its limit for good: take
+        // the steepest shot it can, or back off when even that cannot reach.
+        const float elevation =
+            glm::degrees(std::atan2(velocity.y, glm::length(glm::vec2(velocity.x, velocity.z))));
+        if (elevation > kSteepestLob && !LobAtElevation(m, target, kSteepestLob, g, velocity)) {
+            DriveAwayFrom(target);
+            return;
+        }
+        clear = !LandsOnItself(PlannedShot(velocity));
     }
+    if (!clear)
+        return;
     need_power = glm::length(velocity);
     beginGunTurn = true;
     axisY = GetGunShootFx().y > MathUtil::Normalized(velocity).y ? -1.0f : 1.0f;
@@ -166,10 +174,46 @@ void Robot::ChangeAxisY() {
         Log::Write("停止");
         axisY = 0.0f;
         beginGunTurn = false;
+        // Held, the shot is aimed anew on a later frame, when the way may be clear.
+        if (HoldsFire())
+            return;
         power = need_power;
         OpenFire();
         ++shotsAtTarget;
     }
+}
+
+ShotPath Robot::PlannedShot(const glm::vec3& launch) const {
+    const unsigned ground = Layers::Mask({"Terrain"});
+    const glm::vec3 m = muzzle->position();
+    if (type == 0)
+        return ShotPath::Lob(m, launch, std::fabs(Physics::instance()->gravity().y), ground);
+    return ShotPath::Straight(m, m + launch, ground);
+}
+
+bool Robot::HoldsFire() const {
+    // The cannon's shell leaves along the barrel as it stands, matched to the lob in lift only.
+    const ShotPath path = PlannedShot(type == 0 ? GetGunShootFx() * need_power : velocity);
+    return MateInLine(path) || (type == 0 && LandsOnItself(path));
+}
+
+bool Robot::LandsOnItself(const ShotPath& path) const {
+    return glm::distance(path.End(), transform().position()) <= kBlastReach;
+}
+
+bool Robot::MateInLine(const ShotPath& path) const {
+    const glm::vec3 m = muzzle->position();
+    const glm::vec3 middle = 0.5f * (m + path.End());
+    const float reach = 0.5f * glm::distance(m, path.End()) + std::max(kMateClearance, kBlastReach);
+    const unsigned ownLayer = 1u << gameObject().layer;
+    for (Collider* c : Physics::OverlapSphere(middle, reach, ownLayer)) {
+        if (c->transform().IsChildOf(transform()))
+            continue;
+        const glm::vec3 p = c->transform().position();
+        if (path.DistanceTo(p) < kMateClearance || (type == 0 && glm::distance(path.End(), p) <= kBlastReach))
+            return true;
+    }
+    return false;
 }
 
 glm::vec3 Robot::AimPointAt(SceneObject* enemy, const glm::vec3& at) {

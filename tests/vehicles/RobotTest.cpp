@@ -284,3 +284,78 @@ TEST(RobotLob, AtAGivenElevationPassesThroughTheTarget) {
 }
 
 }  // namespace
+
+// A robot holds fire while a team mate stands in its shot's way, or where its lob comes down,
+// and fires once the mate has gone; a cannon takes no lob that bursts on itself.
+TEST_F(RobotTest, HoldsFireWhileAMateStandsInTheShotsWayOrItsOwnBurstWouldReachIt) {
+    struct Case {
+        const char* what;
+        int kind;
+        glm::vec3 mate;  // from the robot, on its own layer; none when y < 0
+        glm::vec3 wall;  // centre of a 10 x 6 x 1 wall of ground; none when y < 0
+        bool holds;
+    };
+    const Case cases[] = {
+        {"tank, mate 1 off the line midway", 1, {1, 0.5f, 10}, {0, -1, 0}, true},
+        {"tank, mate 2.5 off the line near the muzzle", 1, {2.5f, 0.5f, 4}, {0, -1, 0}, true},
+        {"tank, mate 5 off the line", 1, {5, 0.5f, 10}, {0, -1, 0}, false},
+        {"tank, mate behind", 1, {0, 0.5f, -6}, {0, -1, 0}, false},
+        {"cannon, mate 2 beside the target", 0, {2, 0.5f, 20}, {0, -1, 0}, true},
+        {"cannon, mate 10 aside", 0, {10, 0.5f, 10}, {0, -1, 0}, false},
+        {"cannon, a wall just ahead", 0, {0, -1, 0}, {0, 3, 5}, true},
+    };
+    Floor();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Random::InitState(7);
+        const glm::vec3 base{100, 0.05f, 100};
+        Robot* r = Spawn<Robot>(c.kind == 0 ? templates.cannons[0] : templates.tanks[0], base, 0, "bot_1");
+        SceneObject* target = world.CreateObject("target");
+        target->layer = Layers::Enemy;
+        target->AddComponent<BoxCollider>()->size = {2, 1, 2};
+        target->transform().SetPosition(base + glm::vec3(0, 0.45f, 20));
+        SceneObject* blocker = nullptr;
+        if (c.mate.y >= 0.0f) {
+            blocker = world.CreateObject("mate");
+            blocker->layer = Layers::Player;
+            blocker->AddComponent<BoxCollider>()->size = {2, 1, 2};
+            blocker->transform().SetPosition(base + c.mate);
+        } else {
+            blocker = Floor();
+            auto* box = blocker->GetComponent<BoxCollider>();
+            box->size = {10, 6, 1};
+            box->center = {0, 0, 0};
+            blocker->transform().SetPosition(base + c.wall);
+        }
+        Frames(1);
+        r->enabled = false;
+        FirstSearch();
+        ASSERT_TRUE(r->FoundEnemy());
+        r->enabled = true;
+        auto shotsIn = [&](float seconds) {
+            int shots = 0;
+            for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+                Frames(1);
+                shots += r->GetShootCDTime() == 0.0f;
+            }
+            return shots;
+        };
+        const int shots = shotsIn(4.0f);
+        if (c.holds) {
+            EXPECT_EQ(shots, 0);
+            world.DestroyImmediate(blocker);
+            blocker = nullptr;
+            EXPECT_GT(shotsIn(4.0f), 0) << "holding, not stuck: fires once the way is clear";
+        } else {
+            EXPECT_GT(shots, 0);
+        }
+        EXPECT_TRUE(r->IsAlive());
+        for (SceneObject* o : {&r->gameObject(), target, blocker})
+            if (o)
+                world.DestroyImmediate(o);
+        for (Bomb* b : world.FindObjectsOfType<Bomb>())
+            world.DestroyImmediate(&b->gameObject());
+        for (Explosion* e : world.FindObjectsOfType<Explosion>())
+            world.DestroyImmediate(&e->gameObject());
+    }
+}

@@ -56,3 +56,13 @@ int KillFeedWatcher::PlayerDeaths() const {
     return static_cast<int>(std::count_if(kills_.begin(), kills_.end(),
                                           [](const KillRecord& k) { return k.victim == "Player"; }));
 }
+
+int KillFeedWatcher::TeamKills() const {
+    return static_cast<int>(std::count_if(kills_.begin(), kills_.end(),
+                                          [](const KillRecord& k) { return k.killerTeam == k.victimTeam; }));
+}
+
+int KillFeedWatcher::SelfKills() const {
+    return static_cast<int>(std::count_if(kills_.begin(), kills_.end(),
+                                          [](const KillRecord& k) { return k.killer == k.victim; }));
+}

@@ -31,6 +31,9 @@ public:
     // Enemies the player destroyed, and the player's own deaths by fire.
     int PlayerKills() const;
     int PlayerDeaths() const;
+    // Kills that no team score counts: of a team mate, or of oneself (SelfKills, within them).
+    int TeamKills() const;
+    int SelfKills() const;
 
 private:
     std::vector<Ref<SceneObject>> seen_;

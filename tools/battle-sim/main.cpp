@@ -19,6 +19,8 @@ constexpr const char* kUsage =
 void PrintOutcome(const BattleOutcome& o, BattleSim& sim, const SimOptions& options) {
     std::printf("game time: %.2f s\n", o.gameTime);
     std::printf("kills: team 0 %d, team 1 %d\n", o.kills[0], o.kills[1]);
+    std::printf("team kills: %d\n", sim.feed().TeamKills());
+    std::printf("self kills: %d\n", sim.feed().SelfKills());
     if (o.endedByTarget) {
         std::printf("outcome: team %d reached the kill target (%s)\n", o.isWin ? 0 : 1,
                     o.isWin ? "win" : "loss");
