@@ -19,7 +19,8 @@ public:
     void Update() override;
 
 private:
-    void ShowKiller(const std::string& name, int team);
+    // `self` is the player's own nickname: a shell of its own says so.
+    void ShowKiller(const std::string& name, int team, const std::string& self);
 
     // Game time at which the wreck was first seen; negative while the player is not wrecked.
     float wreckedSince_ = -1.0f;

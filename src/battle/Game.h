@@ -31,6 +31,7 @@ public:
     void Update() override;
 
 private:
+    void StackRows();
     static void LogRow(const std::string& killer, const std::string& victim, int type, int killerTeamId,
                        int bekilledTeamId);
 

@@ -50,8 +50,8 @@ protected:
         input.Up(5, at);
         Frames(2);
     }
-    // Two blasts of a cannon shell fired by `shooter` of team 1, at the player.
-    void BlowUp(Player& p, const std::string& shooter) {
+    // Two blasts of a cannon shell fired by `shooter` (of team 1 unless `layer` says), at the player.
+    void BlowUp(Player& p, const std::string& shooter, int layer = Layers::Enemy) {
         SceneObject* blast = spawner()
                                  .cannons[0]
                                  ->GetComponent<Car>()
@@ -60,7 +60,7 @@ protected:
         for (int i = 0; i < 2; ++i) {
             SceneObject* e = world.Instantiate(*blast, p.transform().position(), glm::quat(1, 0, 0, 0));
             e->GetComponent<Explosion>()->source = shooter;
-            e->GetComponent<Explosion>()->team = Layers::Enemy;
+            e->GetComponent<Explosion>()->team = layer;
             Frames(4);
         }
     }
@@ -114,6 +114,30 @@ TEST_F(BattleScreenTest, DeathShowsTheKillerAndCountsDownToTheVehicleChoice) {
     Frames(120 * 3);
     EXPECT_TRUE(spawner().chooseCarPannel->activeSelf());
     EXPECT_FALSE(notice->activeSelf());
+}
+
+TEST_F(BattleScreenTest, DeathByTheirOwnShellTellsThePlayerSo) {
+    struct Case {
+        const char* shooter;
+        int layer;
+        const char* says;
+        glm::vec4 color;
+    };
+    for (const Case& c : {Case{"bot_10", Layers::Enemy, "击毁者：bot_10", {1, 0, 0, 1}},
+                          Case{"bot_1", Layers::Player, "击毁者：bot_1", {0, 1, 0, 1}},
+                          Case{"Player", Layers::Player, "你击毁了自己", {0, 1, 0, 1}}}) {
+        SCOPED_TRACE(c.shooter);
+        Load(2, {1});
+        spawner().JoinMatch(1);
+        Frames(120 * 4);
+        BlowUp(*world.FindObjectOfType<Player>(), c.shooter, c.layer);
+        const Text& killer =
+            *Named("death_notice")->transform().Find("killer")->gameObject().GetComponent<Text>();
+        EXPECT_EQ(killer.text, c.says);
+        EXPECT_EQ(killer.color, c.color);
+        // The controller outlives scene loads: the next battle needs one of its own.
+        world.DestroyImmediate(&Game::instance->gameObject());
+    }
 }
 
 // Each kind's crosshair (and the cannon's power slider) shows while the vehicle lives, and

@@ -201,11 +201,11 @@ TEST_F(GameTest, RowsUseTheirTemplateStackDownwardAndGoAfterFourSeconds) {
     world.Step(0.2f);
     ASSERT_EQ(feed->ChildCount(), 3u);
     EXPECT_EQ(RowText(0, 0).text, "bot_2");
-    // Rows already shown are never moved; a new one takes the highest free slot, never a shown
-    // row's (counting the rows would have put it on the second row, at -80).
-    EXPECT_EQ(Row(0).GetComponent<RectTransform>()->anchoredPosition, glm::vec2(0, -80));
+    // The rows close up once the older one has gone: no empty row stays above them.
+    world.Step(0.01f);
+    EXPECT_EQ(Row(0).GetComponent<RectTransform>()->anchoredPosition, glm::vec2(0, -40));
     game().ScoreCount("bot_3", "bot_12", 1, 0, 1);
-    EXPECT_EQ(Row(1).GetComponent<RectTransform>()->anchoredPosition, glm::vec2(0, -40));
+    EXPECT_EQ(Row(1).GetComponent<RectTransform>()->anchoredPosition, glm::vec2(0, -80));
     game().ScoreCount("bot_4", "bot_13", 1, 0, 1);
     EXPECT_EQ(Row(2).GetComponent<RectTransform>()->anchoredPosition, glm::vec2(0, -120));
     world.Step(1.0f);
