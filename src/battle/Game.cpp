@@ -40,6 +40,7 @@ void Game::Awake() {
 
 void Game::Start() {
     winCondition = DataManager::instance->playerNum;
+    startedAt = Time::time();
     if (FPS_Text)
         FPS_Text->gameObject().SetActive(Settings::ShowFrameRate());
 }
@@ -90,6 +91,8 @@ void Game::ScoreCount(const std::string& killer, const std::string& victim, int 
     // Runs even when the battle has just ended, so the last kill's points reach the result.
     if (killer == "Player")
         AddScore(bekilledTeamId == 1 ? 10 : -10);
+    playerKills += killer == "Player" && bekilledTeamId == 1;
+    playerDeaths += victim == "Player";
 }
 
 void Game::StackRows() {
@@ -119,8 +122,14 @@ void Game::AddScore(int add) {
     score_text->text = "SCORE:" + std::to_string(score);
 }
 
+float Game::GetBattleSeconds() const {
+    return (endedAt >= 0.0f ? endedAt : Time::time()) - startedAt;
+}
+
 void Game::GameOver(bool result) {
     isWin = result;
+    if (endedAt < 0.0f)
+        endedAt = Time::time();
     AudioManager::instance->Stop("bgm1");
     world().LoadScene(kResultScene);
 }

@@ -23,6 +23,11 @@ public:
                     int bekilledTeamId);
     void AddScore(int add);
     int GetScore() const { return score; }
+    // The player's tally for the result screen: enemies destroyed, own deaths by fire, and the
+    // battle's length in game seconds (up to its end, once it has ended).
+    int GetPlayerKills() const { return playerKills; }
+    int GetPlayerDeaths() const { return playerDeaths; }
+    float GetBattleSeconds() const;
     void GameOver(bool result);
     void BackHome();
 
@@ -40,6 +45,10 @@ private:
     int score = 0;
     int score_1 = 0;
     int score_2 = 0;
+    int playerKills = 0;
+    int playerDeaths = 0;
+    float startedAt = 0.0f;
+    float endedAt = -1.0f;
     static inline Ref<SceneObject> Count_Pre;
     static inline Ref<SceneObject> Count_Line_Pre_1;
     static inline Ref<SceneObject> Count_Line_Pre_2;
