@@ -306,3 +306,38 @@ TEST(MenuDifficultyTest, TheMenusChoiceIsStoredMarkedAndCarriedIntoTheBattle) {
 }
 
 }  // namespace
+
+// A slide of the aim sensitivity ends on the nearest marked step, so 1.00× is found again.
+TEST(MenuSettingsTest, TheAimSensitivitySnapsToItsMarkedSteps) {
+    ScratchStore store("menu-sensitivity");
+    Log::SetEcho(false);
+    World world;
+    GameScenes::RegisterAll(world);
+    world.LoadSceneNow(GameScenes::Menu);
+    world.Step(0.01f);
+    world.Find("Settings")->GetComponent<Button>()->onClick.Invoke();
+    world.Step(0.01f);
+    SettingsPanel* panel = world.FindObjectOfType<SettingsPanel>();
+    ASSERT_NE(panel, nullptr);
+    struct Case {
+        float slid;
+        float kept;
+        const char* shown;
+    };
+    for (const Case& c : {Case{1.8f, 2.0f, "2.00×"}, Case{1.03f, 1.0f, "1.00×"}, Case{0.93f, 1.0f, "1.00×"},
+                          Case{0.3f, 0.25f, "0.25×"}, Case{2.6f, 3.0f, "3.00×"}, Case{3.6f, 4.0f, "4.00×"}}) {
+        SCOPED_TRACE(c.slid);
+        panel->sensitivity->SetValue(c.slid);
+        EXPECT_FLOAT_EQ(Settings::AimSensitivity(), c.kept);
+        EXPECT_FLOAT_EQ(panel->sensitivity->value(), c.kept) << "the handle sits on the step";
+        EXPECT_EQ(panel->values[0]->text, c.shown);
+    }
+    // Each step is marked under the slider, where the handle stands at that value.
+    const RectTransform& bar = *panel->sensitivity->GetComponent<RectTransform>();
+    for (std::size_t i = 0; i < std::size(Settings::kSensitivitySteps); ++i) {
+        const Transform* tick = bar.transform().Find("Step" + std::to_string(i));
+        ASSERT_NE(tick, nullptr) << i;
+        const float at = tick->gameObject().GetComponent<RectTransform>()->anchorMin.x;
+        EXPECT_FLOAT_EQ(at, (Settings::kSensitivitySteps[i] - 0.25f) / 3.75f);
+    }
+}
