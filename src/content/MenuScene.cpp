@@ -21,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 #include "widgets/AudioManager.h"
+#include "widgets/RefusalHint.h"
 #include "widgets/ToggleGroupPro.h"
 
 namespace {
@@ -167,6 +168,11 @@ void BuildChoices(World& world, Transform& canvas, Begin* begin, Slots& slots) {
                 "机器人类型", 42, Align::MiddleLeft, kGold);
     RectTransform* group =
         UI::Element(world, "RobotKinds", box->transform(), {0, 1}, {0, 1}, {30, -330}, {560, 200});
+    // Shown for a moment when the one kind left is tapped: at least one must stay.
+    Text* hint =
+        UI::AddText(UI::Element(world, "KindHint", box->transform(), {0, 1}, {0, 1}, {230, -250}, {360, 70}),
+                    "", 32, Align::MiddleRight, {1.0f, 0.55f, 0.45f, 1});
+    hint->gameObject().SetActive(false);
     const std::array<const char*, 3> kinds{"火炮", "坦克", "士兵"};
     for (int kind = 0; kind < 3; ++kind) {
         RectTransform* r = UI::Element(world, std::string("Kind") + std::to_string(kind), group->transform(),
@@ -183,6 +189,10 @@ void BuildChoices(World& world, Transform& canvas, Begin* begin, Slots& slots) {
         toggle->SetIsOnWithoutNotify(true);
         toggle->onValueChanged.AddListener(begin, [begin, kind](bool) { begin->ChangeRobotCanTypes(kind); });
         begin->kind_toggles.emplace_back(toggle);
+        auto* refusal = r->gameObject().AddComponent<RefusalHint>();
+        refusal->control = toggle;
+        refusal->hint = hint;
+        refusal->reason = "至少保留一种机器人";
     }
     auto* kindGroup = group->gameObject().AddComponent<ToggleGroupPro>();
     kindGroup->OptionsNumber = 3;

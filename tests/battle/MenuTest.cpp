@@ -7,9 +7,13 @@
 #include "platform/core/IntStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/ui/PointerHandler.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "widgets/AudioManager.h"
+#include "widgets/RefusalHint.h"
 
 namespace {
 
@@ -85,6 +89,30 @@ TEST_F(MenuTest, TheLastRobotKindCannotBeUnticked) {
     Menu().kind_toggles[0]->OnPointerClick({});
     EXPECT_EQ(Kinds(), (std::vector<int>{2, 0}));
     EXPECT_TRUE(soldier.interactable);
+}
+
+// A tap on the one kind left says why it stays, for a moment; a tap that is taken says nothing.
+TEST_F(MenuTest, TappingTheLastRobotKindSaysWhyItStays) {
+    // As the interface delivers a tap: to every pointer handler of the tapped object.
+    auto tap = [](Toggle& t) {
+        for (const auto& c : t.gameObject().components())
+            if (auto* h = dynamic_cast<PointerHandler*>(c.get()))
+                h->OnPointerClick({});
+    };
+    SceneObject* hint = world.Find("KindHint");
+    ASSERT_EQ(hint, nullptr) << "hidden until a refused tap";
+    tap(*Menu().kind_toggles[0]);
+    tap(*Menu().kind_toggles[1]);
+    EXPECT_EQ(world.Find("KindHint"), nullptr) << "taps that were taken need no word";
+    Toggle& soldier = *Menu().kind_toggles[2];
+    tap(soldier);
+    EXPECT_TRUE(soldier.isOn());
+    EXPECT_EQ(Kinds(), (std::vector<int>{2}));
+    hint = world.Find("KindHint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->GetComponent<Text>()->text, "至少保留一种机器人");
+    Step(RefusalHint::kShownFor + 0.1);
+    EXPECT_FALSE(hint->activeSelf());
 }
 
 // Back from a battle, the menu is built anew over the settings that survived.
