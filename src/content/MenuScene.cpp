@@ -120,12 +120,8 @@ void BuildPanels(World& world, Transform& canvas, Begin* begin, Slots& slots) {
     BuildMapPanel(world, canvas, begin, slots);
 
     RectTransform* info = Panel(world, canvas, "InfoPanel", "游戏说明", {1300, 720}, slots);
-    UI::AddText(UI::Strip(world, "Rules", info->transform(), 0.5f, -50, 80, 520),
-                "触屏：左下摇杆移动，右半屏拖动转向与瞄准\n右下按钮开火（按住连发），火炮用滑条调节力度\n"
-                "键盘：WASD 或方向键移动，IJKL 瞄准\n空格开火，Esc 或 P 暂停\n"
-                "手柄：左摇杆移动，右摇杆瞄准\n右扳机开火，Start 暂停\n"
-                "击毁敌人 +10 分，误伤队友 -10 分\n先达到击杀数的队伍获胜",
-                36, Align::MiddleCenter, UI::kWhite);
+    begin->info_text = UI::AddText(UI::Strip(world, "Rules", info->transform(), 0.5f, -50, 80, 520),
+                                   Begin::InfoText(false), 36, Align::MiddleCenter, UI::kWhite);
     CloseButton(world, begin, info);
     begin->info_panel = &info->transform().parent()->gameObject();
 

@@ -3,6 +3,7 @@
 #include "battle/Begin.h"
 #include "battle/DataManager.h"
 #include "battle/MenuFixture.h"
+#include "battle/Settings.h"
 #include "content/GameScenes.h"
 #include "platform/core/IntStore.h"
 #include "platform/core/Log.h"
@@ -113,6 +114,28 @@ TEST_F(MenuTest, TappingTheLastRobotKindSaysWhyItStays) {
     EXPECT_EQ(hint->GetComponent<Text>()->text, "至少保留一种机器人");
     Step(RefusalHint::kShownFor + 0.1);
     EXPECT_FALSE(hint->activeSelf());
+}
+
+// The info panel places the touch controls where the hand setting puts them.
+TEST_F(MenuTest, TheInfoPanelsControlsFollowTheHandSetting) {
+    struct Case {
+        bool leftHanded;
+        const char* stick;
+        const char* aim;
+        const char* fire;
+    };
+    for (const Case& c : {Case{false, "左下摇杆移动", "右半屏拖动", "右下按钮开火"},
+                          Case{true, "右下摇杆移动", "左半屏拖动", "左下按钮开火"},
+                          Case{false, "左下摇杆移动", "右半屏拖动", "右下按钮开火"}}) {
+        SCOPED_TRACE(c.leftHanded);
+        Settings::SetLeftHanded(c.leftHanded);
+        Menu().OpenInfo();
+        const std::string& rules = Menu().info_text->text;
+        for (const char* part : {c.stick, c.aim, c.fire})
+            EXPECT_NE(rules.find(part), std::string::npos) << part << " in " << rules;
+        EXPECT_NE(rules.find("空格开火"), std::string::npos) << "the keyboard's keys stay";
+        Menu().ClosePanel(Menu().info_panel.Get());
+    }
 }
 
 // Back from a battle, the menu is built anew over the settings that survived.
