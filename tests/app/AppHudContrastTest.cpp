@@ -133,4 +133,44 @@ TEST_F(AppHudContrastTest, PowerSliderHandleStandsOutOnSnow) {
     EXPECT_GE(bottom, 3.0f);
 }
 
+// The frame-rate label on snow, the lightest ground: a backing covers its box, and the text's
+// glyphs stand 4.5:1 against that backing, as small text must.
+TEST_F(AppHudContrastTest, FrameRateLabelReadsOverItsBackingOnSnow) {
+    Random::InitState(7);
+    Start(AppOptions{});
+    EnterBattle(2, "choose_tank");
+    Frames(60);
+    app.world().clock().timeScale = 0.0f;
+    app.capture = true;
+    Frames(2);
+    const Texture2D withHud = app.lastFrame();
+    withHud.SavePNG(::testing::TempDir() + "hud_fps_snow.png");
+    const Rect box = app.world().Find("fps")->GetComponent<RectTransform>()->ScreenRect();
+    app.world().Find("Canvas")->SetActive(false);
+    Frames(2);
+    const Texture2D scene = app.lastFrame();
+    std::vector<glm::vec4> drawn;
+    int pixels = 0;
+    for (int y = static_cast<int>(box.y); y < static_cast<int>(box.max().y); ++y) {
+        for (int x = static_cast<int>(box.x); x < static_cast<int>(box.max().x); ++x, ++pixels) {
+            const glm::vec4 a = withHud.GetPixel(x, y);
+            if (glm::length(glm::vec3(a - scene.GetPixel(x, y))) >= 0.06f)
+                drawn.push_back(a);
+        }
+    }
+    ASSERT_GT(pixels, 0);
+    // The backing is the label's commonest shade (its median by luminance), the glyphs its
+    // lightest tenth.
+    std::sort(drawn.begin(), drawn.end(),
+              [](glm::vec4 a, glm::vec4 b) { return Luminance(a) < Luminance(b); });
+    const float covered = static_cast<float>(drawn.size()) / static_cast<float>(pixels);
+    ASSERT_FALSE(drawn.empty());
+    const glm::vec4 backing = drawn[drawn.size() / 2];
+    const glm::vec4 glyphs = drawn[drawn.size() - 1 - drawn.size() / 20];
+    std::printf("frame-rate label on snow: %.0f %% of its box drawn, glyphs %.1f:1 against the backing\n",
+                100.0f * covered, Ratio(glyphs, backing));
+    EXPECT_GE(covered, 0.8f);
+    EXPECT_GE(Ratio(glyphs, backing), 4.5f);
+}
+
 }  // namespace
