@@ -162,7 +162,7 @@ void BuildSpawner(World& world, const BattleHud& hud, const VehicleTemplates& te
 // layout for a left hand, the pause button and panel, and the settings panel over all.
 void BuildOptionsHud(World& world, const BattleHud& hud) {
     Transform& canvas = *hud.home->transform().parent();
-    BuildFeedbackHud(world, canvas);
+    BuildFeedbackHud(world, canvas, hud.crosshairs);
     PauseMenu* pause = BuildPauseHud(world, canvas, hud.home, hud.homeConfirm, nullptr);
     auto* layout = canvas.gameObject().GetComponent<ResponsiveLayout>();
     pause->settings = BuildSettingsPanel(world, canvas, layout->elements);

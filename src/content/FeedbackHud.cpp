@@ -20,7 +20,7 @@ constexpr int kTrajectoryDots = 24;
 
 }  // namespace
 
-void BuildFeedbackHud(World& world, Transform& canvas) {
+void BuildFeedbackHud(World& world, Transform& canvas, const std::vector<Transform*>& crosshairs) {
     RectTransform* layer = UI::Stretched(world, "feedback", canvas);
     Transform& t = layer->transform();
 
@@ -40,10 +40,20 @@ void BuildFeedbackHud(World& world, Transform& canvas) {
     RectTransform* hit = UI::Element(world, "hit_marker", t, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {90, 90});
     UI::AddText(hit, "✕", 80, Align::MiddleCenter, {1, 0.2f, 0.2f, 1})->raycastTarget = false;
     feedback->hitMarker = hit;
+    // A red ring round the crosshair, and on it an arrow pointing towards the blow.
+    const float ring = 2.0f * feedback->ringRadius;
     RectTransform* damage =
-        UI::Element(world, "damage_mark", t, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {80, 80});
-    UI::AddImage(damage, "rounded", {1, 0.1f, 0.1f, 0.7f}, false);
+        UI::Element(world, "damage_ring", t, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {ring, ring});
+    UI::AddImage(damage, "ui_ring", {1, 0.15f, 0.15f, 0.6f}, false);
     feedback->damageMark = damage;
+    for (Transform* c : crosshairs)
+        feedback->crosshairs.emplace_back(c->gameObject().GetComponent<RectTransform>());
+    RectTransform* blowMark =
+        UI::Element(world, "damage_mark", damage->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {90, 90});
+    feedback->damagePointer = blowMark;
+    feedback->damageGlyph = UI::AddText(blowMark, "↑", 72, Align::MiddleCenter, {1, 0.15f, 0.15f, 1});
+    feedback->damageGlyph->outline = {0, 0, 0, 0.85f};
+    feedback->damageGlyph->raycastTarget = false;
 
     auto* pointer = layer->gameObject().AddComponent<EnemyPointer>();
     RectTransform* arrow =

@@ -18,6 +18,7 @@
 #include "vehicles/Explosion.h"
 #include "vehicles/Player.h"
 #include "vehicles/Robot.h"
+#include "widgets/HitFeedback.h"
 #include "widgets/LabelDeclutter.h"
 
 namespace {
@@ -138,6 +139,53 @@ TEST_F(BattleScreenTest, DeathByTheirOwnShellTellsThePlayerSo) {
         // The controller outlives scene loads: the next battle needs one of its own.
         world.DestroyImmediate(&Game::instance->gameObject());
     }
+}
+
+// A blow at the player shows a ring round the crosshair, with an arrow on it towards the blow,
+// and the ring follows the crosshair while it is shown.
+TEST_F(BattleScreenTest, ABlowIsMarkedOnARingRoundTheCrosshairTowardsWhereItCameFrom) {
+    Load(2, {1});
+    spawner().JoinMatch(1);
+    Frames(120 * 4);
+    Player& me = *world.FindObjectOfType<Player>();
+    RectTransform& crosshair = *Named("crosshair_1")->GetComponent<RectTransform>();
+    // Where the gun points, off the screen's middle: the ring must find it there.
+    me.gun->SetLocalEulerAngles({-8.0f, 0.0f, 0.0f});
+    Frames(2);
+    ASSERT_GT(glm::length(crosshair.anchoredPosition), 50.0f);
+    const Transform& eye = Camera::main()->transform();
+    const glm::vec3 ahead = glm::normalize(glm::vec3(eye.forward().x, 0, eye.forward().z));
+    const glm::vec3 right{ahead.z, 0, -ahead.x};
+    struct Case {
+        const char* from;
+        glm::vec3 direction;
+        glm::vec2 onScreen;
+        const char* arrow;
+    };
+    for (const Case& c : {Case{"ahead", ahead, {0, 1}, "↑"}, Case{"right", right, {1, 0}, "→"},
+                          Case{"behind", -ahead, {0, -1}, "↓"}, Case{"left", -right, {-1, 0}, "←"}}) {
+        SCOPED_TRACE(c.from);
+        Car::onStruck.Invoke(&me, "bot_10", eye.position() + 20.0f * c.direction);
+        Frames(1);
+        SceneObject* ring = Named("damage_ring");
+        ASSERT_TRUE(ring && ring->activeInHierarchy());
+        const Rect r = ring->GetComponent<RectTransform>()->ScreenRect();
+        const glm::vec2 centre = r.center();
+        EXPECT_LT(glm::distance(centre, crosshair.ScreenRect().center()), 1.0f) << "round the crosshair";
+        const RectTransform& mark = *Named("damage_mark")->GetComponent<RectTransform>();
+        const glm::vec2 out = mark.ScreenRect().center() - centre;
+        EXPECT_NEAR(glm::length(out), 0.5f * r.width, 1.0f) << "on the ring";
+        EXPECT_GT(glm::dot(glm::normalize(out), c.onScreen), 0.98f);
+        EXPECT_EQ(mark.gameObject().GetComponent<Text>()->text, c.arrow);
+    }
+    // The gun lifts further while the ring is shown: the ring goes with the crosshair.
+    me.gun->SetLocalEulerAngles({-14.0f, 0.0f, 0.0f});
+    Frames(2);
+    EXPECT_LT(glm::distance(Named("damage_ring")->GetComponent<RectTransform>()->ScreenRect().center(),
+                            crosshair.ScreenRect().center()),
+              1.0f);
+    Frames(static_cast<int>(120 * HitFeedback::kDamageMarkSeconds) + 2);
+    EXPECT_FALSE(Named("damage_ring")->activeInHierarchy());
 }
 
 // Each kind's crosshair (and the cannon's power slider) shows while the vehicle lives, and

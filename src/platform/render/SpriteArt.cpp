@@ -139,6 +139,11 @@ std::map<std::string, SpriteArt::Sprite> Build() {
         const float pad = 0.35f * Cover(d, f);
         return rim.a >= pad ? rim : glm::vec4(0.08f, 0.08f, 0.08f, pad);
     })};
+    // A thin white circle edged in dark, tinted by its image.
+    s["ui_ring"] = {Paint("ui_ring", 128, 128, [](glm::vec2 p) {
+        constexpr float f = 1.5f / 128.0f;
+        return Outlined(std::abs(Circle(p, glm::vec2(0.5f), 0.46f)) - 0.012f, f, 0.01f);
+    })};
     s["ui_joystick_handle"] = {Paint("ui_joystick_handle", 64, 64, [](glm::vec2 p) {
         const float d = Circle(p, glm::vec2(0.5f), 0.46f);
         const float light = 0.8f + 0.2f * (1.0f - glm::length(p - glm::vec2(0.4f, 0.62f)));
