@@ -21,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 #include "widgets/AudioManager.h"
+#include "widgets/PlayOnStart.h"
 #include "widgets/RefusalHint.h"
 #include "widgets/ToggleGroupPro.h"
 
@@ -39,6 +40,8 @@ const glm::vec4 kGreyButton{0.35f, 0.37f, 0.4f, 1};
 void BuildServices(World& world, Transform& canvas) {
     world.CreateObject("DataManager")->AddComponent<DataManager>();
     world.CreateObject("AudioManager")->AddComponent<AudioManager>(GameSounds::Entries());
+    // The music from the first screen on, at the stored music volume the menu sets as it wakes.
+    world.CreateObject("Music")->AddComponent<PlayOnStart>()->soundName = "bgm1";
     AdSettings settings = AdSettings::FromBuild();
     auto* ads = world.CreateObject("AdManager")->AddComponent<AdManager>();
     ads->a = UI::AddText(UI::Element(world, "AdStatus", canvas, {0, 0}, {0, 0}, {24, 16}, {900, 40}), "", 22,

@@ -169,6 +169,7 @@ void Car::OpenFire() {
         GameSound::Play("cannonOpenfire");
         velocity = GetGunShootFx() * power;
     } else {
+        GameSound::Play(type == 1 ? "tankOpenfire" : "manOpenfire");
         velocity = GetGunShootFx() * kStraightShotSpeed;
     }
     if (auto* body = shell->GetComponent<Rigidbody>())

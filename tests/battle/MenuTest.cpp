@@ -13,6 +13,8 @@
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "support/HeardSounds.h"
+#include "support/ScratchStore.h"
 #include "widgets/AudioManager.h"
 #include "widgets/RefusalHint.h"
 
@@ -135,6 +137,24 @@ TEST_F(MenuTest, TheInfoPanelsControlsFollowTheHandSetting) {
             EXPECT_NE(rules.find(part), std::string::npos) << part << " in " << rules;
         EXPECT_NE(rules.find("空格开火"), std::string::npos) << "the keyboard's keys stay";
         Menu().ClosePanel(Menu().info_panel.Get());
+    }
+}
+
+// The menu plays the music, at the stored music volume: at none, it is silent.
+TEST(MenuMusicTest, TheMenuPlaysTheMusicAtItsVolume) {
+    for (float volume : {1.0f, 0.5f, 0.0f}) {
+        SCOPED_TRACE(volume);
+        ScratchStore store("menu-music");
+        Log::SetEcho(false);
+        World world;
+        Settings::SetMusicVolume(volume);
+        HeardSounds sounds(world, {"bgm1", "click1"});
+        ASSERT_HEARS(sounds.ready());
+        GameScenes::RegisterAll(world);
+        world.LoadSceneNow(GameScenes::Menu);
+        world.Step(0.01f);
+        EXPECT_EQ(sounds.Hears("bgm1"), volume > 0.0f);
+        EXPECT_FALSE(sounds.Hears("click1"));
     }
 }
 

@@ -223,16 +223,18 @@ TEST_F(CarTest, WheelsTurnAQuarterTurnInAnEighthOfASecondOfDriving) {
     }
 }
 
-TEST_F(CarTest, OnlyTheCannonsShotIsHeard) {
-    HeardSounds sounds(world, {"cannonOpenfire", "cannonHit", "bulletHit", "hit"});
+TEST_F(CarTest, EachKindsShotIsHeardAsASoundOfItsOwn) {
+    const std::vector<std::string> shots{"cannonOpenfire", "tankOpenfire", "manOpenfire"};
+    HeardSounds sounds(world,
+                       {"cannonOpenfire", "tankOpenfire", "manOpenfire", "cannonHit", "bulletHit", "hit"});
     ASSERT_HEARS(sounds.ready());
     for (int kind : {0, 1, 2}) {
         SCOPED_TRACE(kind);
         Player* p = Drive(kind);
         p->OpenFire();
-        const std::vector<std::string> heard = sounds.Heard();
-        EXPECT_EQ(std::count(heard.begin(), heard.end(), "cannonOpenfire"), kind == 0 ? 1 : 0);
-        AudioManager::instance->Stop("cannonOpenfire");
+        EXPECT_EQ(sounds.Heard(), std::vector<std::string>{shots[static_cast<std::size_t>(kind)]});
+        for (const std::string& shot : shots)
+            AudioManager::instance->Stop(shot);
         world.DestroyImmediate(&p->gameObject());
     }
 }

@@ -118,6 +118,37 @@ std::vector<float> CannonOpenfire() {
     return Finish(s, 0.9f);
 }
 
+std::vector<float> TankOpenfire() {
+    Synth s(0.6f);
+    LowPass body;
+    float phase = 0.0f;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = Synth::Time(i);
+        // Higher and shorter than the cannon's boom: a punchy bang with a hard crack.
+        phase += (70.0f + 110.0f * Synth::Decay(t, 0.03f)) / Synth::kRate;
+        const float thump = Synth::Sine(phase) * Synth::Pluck(t, 0.002f, 0.09f);
+        const float blast =
+            body.Step(s.Noise(), 400.0f + 3000.0f * Synth::Decay(t, 0.02f)) * Synth::Decay(t, 0.08f);
+        const float crack = s.Noise() * Synth::Decay(t, 0.003f);
+        s.samples()[i] = 0.9f * thump + 2.0f * blast + 0.6f * crack;
+    }
+    return Finish(s, 0.85f);
+}
+
+std::vector<float> ManOpenfire() {
+    Synth s(0.3f);
+    LowPass tail;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = Synth::Time(i);
+        // A rifle's snap: a bright crack and a short, thin echo.
+        const float crack = s.Noise() * Synth::Decay(t, 0.004f);
+        const float n = s.Noise();
+        const float echo = (n - tail.Step(n, 1500.0f)) * Synth::Pluck(t, 0.01f, 0.05f);
+        s.samples()[i] = crack + 0.5f * echo;
+    }
+    return Finish(s, 0.7f);
+}
+
 std::vector<float> CannonHit() {
     Synth s(1.6f);
     LowPass rumble, crackle;
