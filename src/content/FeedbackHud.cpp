@@ -7,6 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "widgets/EdgeWarning.h"
 #include "widgets/EnemyPointer.h"
 #include "widgets/HitFeedback.h"
 #include "widgets/TrajectoryPreview.h"
@@ -54,6 +55,14 @@ void BuildFeedbackHud(World& world, Transform& canvas, const std::vector<Transfo
     feedback->damageGlyph = UI::AddText(blowMark, "↑", 72, Align::MiddleCenter, {1, 0.15f, 0.15f, 1});
     feedback->damageGlyph->outline = {0, 0, 0, 0.85f};
     feedback->damageGlyph->raycastTarget = false;
+
+    // Near the field's edge, under the banner's place, above the crosshair's.
+    auto* edge = layer->gameObject().AddComponent<EdgeWarning>();
+    RectTransform* edgeText =
+        UI::Element(world, "edge_warning", t, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 230}, {900, 90});
+    edge->warning = UI::AddText(edgeText, "即将离开战场", 64, Align::MiddleCenter, {1, 0.35f, 0.25f, 1});
+    edge->warning->outline = {0, 0, 0, 0.85f};
+    edge->warning->raycastTarget = false;
 
     auto* pointer = layer->gameObject().AddComponent<EnemyPointer>();
     RectTransform* arrow =

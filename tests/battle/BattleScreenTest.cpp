@@ -188,6 +188,28 @@ TEST_F(BattleScreenTest, ABlowIsMarkedOnARingRoundTheCrosshairTowardsWhereItCame
     EXPECT_FALSE(Named("damage_ring")->activeInHierarchy());
 }
 
+// Within 10 units of the field's edge the player is warned that the vehicle is about to leave it.
+TEST_F(BattleScreenTest, NearTheFieldsEdgeThePlayerIsWarned) {
+    Load(2, {1});
+    spawner().JoinMatch(1);
+    Frames(120 * 4);
+    Player& me = *world.FindObjectOfType<Player>();
+    struct Case {
+        glm::vec2 at;  // x and z on the 200 x 200 field
+        bool warned;
+    };
+    for (const Case& c : {Case{{100, 100}, false}, Case{{5, 100}, true}, Case{{100, 195}, true},
+                          Case{{191, 50}, true}, Case{{12, 188}, false}, Case{{100, 8}, true}}) {
+        SCOPED_TRACE(testing::Message() << c.at.x << ", " << c.at.y);
+        me.transform().SetPosition({c.at.x, 40.0f, c.at.y});
+        Frames(2);
+        SceneObject* warning = Named("edge_warning");
+        ASSERT_NE(warning, nullptr);
+        EXPECT_EQ(warning->activeInHierarchy(), c.warned);
+        EXPECT_EQ(warning->GetComponent<Text>()->text, "即将离开战场");
+    }
+}
+
 // Each kind's crosshair (and the cannon's power slider) shows while the vehicle lives, and
 // neither stays over its wreck nor behind the vehicle choice that follows.
 class AimingAidsTest : public BattleScreenTest, public ::testing::WithParamInterface<int> {};
