@@ -23,6 +23,7 @@
 #include "vehicles/GameSound.h"
 #include "vehicles/Player.h"
 #include "vehicles/Robot.h"
+#include "vehicles/VehicleSpacing.h"
 #include "widgets/LookAtCamera.h"
 
 namespace {
@@ -47,7 +48,12 @@ void Car::Awake() {
         anim = GetComponent<Animator>();
 }
 
+void Car::OnDestroy() {
+    VehicleSpacing::Leave(this);
+}
+
 void Car::CarStart() {
+    VehicleSpacing::Join(this);
     isAlive = true;
     health = 100.0f;
     maxHealth = 100.0f;
@@ -97,7 +103,10 @@ void Car::Move() {
         return;
     }
     const float dt = Time::deltaTime();
-    transform().Translate(moveVec * dt * speed, Space::Self);
+    const glm::vec3 step = transform().TransformDirection(moveVec * dt * speed);
+    if (VehicleSpacing::Blocks(*this, transform().position() + step))
+        return;
+    transform().Translate(step, Space::World);
     if (type == 0 || type == 1) {
         for (const Ref<Transform>& wheel : wheels) {
             if (wheel)

@@ -62,6 +62,7 @@ public:
     int GetKillerTeam() const { return killerTeam_; }
 
     void Awake() final;
+    void OnDestroy() final;
     void FixedUpdate() final;
     void OnCollisionEnter(const Collision& collision) final;
 

@@ -239,6 +239,37 @@ TEST_F(CarTest, EachKindsShotIsHeardAsASoundOfItsOwn) {
     }
 }
 
+// Two vehicles driven head on stop against each other: their hulls overlap by 0.3 at most.
+TEST_F(CarTest, VehiclesDrivenHeadOnStopAgainstEachOther) {
+    struct Case {
+        int a, b;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 1}, Case{0, 1}, Case{1, 2}}) {
+        SCOPED_TRACE(testing::Message() << c.a << " against " << c.b);
+        Player* first = Drive(c.a, {100.0f, 0.05f, 100.0f});
+        SceneObject* o =
+            world.Instantiate(*templates.player[static_cast<std::size_t>(c.b)], {100.0f, 0.05f, 108.0f},
+                              glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+        Player* second = o->GetComponent<Player>();
+        second->joystick = joystick;
+        second->crosshair = first->crosshair;
+        joystick->SetAxes({0.0f, 1.0f});
+        auto halfLength = [](const Player* p) { return 0.5f * p->GetComponent<BoxCollider>()->size.z; };
+        float worst = -1e9f;
+        for (int i = 0; i < 120 * 3; ++i) {
+            Frames(1);
+            const float gap = std::fabs(second->transform().position().z - first->transform().position().z);
+            worst = std::max(worst, halfLength(first) + halfLength(second) - gap);
+        }
+        std::printf("kinds %d and %d: deepest overlap %.2f\n", c.a, c.b, worst);
+        EXPECT_LE(worst, 0.3f);
+        EXPECT_GT(worst, -1.0f) << "they met";
+        joystick->SetAxes({0.0f, 0.0f});
+        world.DestroyImmediate(&first->gameObject());
+        world.DestroyImmediate(o);
+    }
+}
+
 TEST_F(CarTest, ManAimingWhileRunningStopsTheAnimatorUntilHeRunsAgain) {
     Player* p = Drive(2);
     auto* anim = p->GetComponent<Animator>();
