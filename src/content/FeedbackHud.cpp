@@ -56,10 +56,10 @@ void BuildFeedbackHud(World& world, Transform& canvas, const std::vector<Transfo
     feedback->damageGlyph->outline = {0, 0, 0, 0.85f};
     feedback->damageGlyph->raycastTarget = false;
 
-    // Near the field's edge, under the banner's place, above the crosshair's.
+    // Near the field's edge, low in the middle: clear of the crosshair and between the corner controls.
     auto* edge = layer->gameObject().AddComponent<EdgeWarning>();
     RectTransform* edgeText =
-        UI::Element(world, "edge_warning", t, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 230}, {900, 90});
+        UI::Element(world, "edge_warning", t, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -300}, {900, 90});
     edge->warning = UI::AddText(edgeText, "即将离开战场", 64, Align::MiddleCenter, {1, 0.35f, 0.25f, 1});
     edge->warning->outline = {0, 0, 0, 0.85f};
     edge->warning->raycastTarget = false;
