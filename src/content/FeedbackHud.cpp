@@ -45,14 +45,14 @@ void BuildFeedbackHud(World& world, Transform& canvas, const std::vector<Transfo
     const float ring = 2.0f * feedback->ringRadius;
     RectTransform* damage =
         UI::Element(world, "damage_ring", t, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {ring, ring});
-    UI::AddImage(damage, "ui_ring", {1, 0.15f, 0.15f, 0.6f}, false);
+    UI::AddImage(damage, "ui_ring", {1, 0.12f, 0.12f, 0.9f}, false);
     feedback->damageMark = damage;
     for (Transform* c : crosshairs)
         feedback->crosshairs.emplace_back(c->gameObject().GetComponent<RectTransform>());
-    RectTransform* blowMark =
-        UI::Element(world, "damage_mark", damage->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {90, 90});
+    RectTransform* blowMark = UI::Element(world, "damage_mark", damage->transform(), {0.5f, 0.5f},
+                                          {0.5f, 0.5f}, {0, 0}, {110, 110});
     feedback->damagePointer = blowMark;
-    feedback->damageGlyph = UI::AddText(blowMark, "↑", 72, Align::MiddleCenter, {1, 0.15f, 0.15f, 1});
+    feedback->damageGlyph = UI::AddText(blowMark, "↑", 96, Align::MiddleCenter, {1, 0.15f, 0.15f, 1});
     feedback->damageGlyph->outline = {0, 0, 0, 0.85f};
     feedback->damageGlyph->raycastTarget = false;
 

@@ -8,6 +8,7 @@
 #include "AppFixture.h"
 #include "battle/DataManager.h"
 #include "battle/PlayerManager.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/Random.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -171,6 +172,52 @@ TEST_F(AppHudContrastTest, FrameRateLabelReadsOverItsBackingOnSnow) {
                 100.0f * covered, Ratio(glyphs, backing));
     EXPECT_GE(covered, 0.8f);
     EXPECT_GE(Ratio(glyphs, backing), 4.5f);
+}
+
+// A blow from the vehicle's right, as the window shows it: a red ring round the crosshair and,
+// on the ring's right, the arrow.
+TEST_F(AppHudContrastTest, ABlowShowsARedRingRoundTheCrosshairWithItsArrowTowardsTheBlow) {
+    Random::InitState(7);
+    Start(AppOptions{});
+    DataManager::instance->playerNum = 1;
+    EnterBattle(2, "choose_tank");
+    Frames(60);
+    app.world().clock().timeScale = 0.0f;
+    Player* me = app.world().FindObjectOfType<Player>();
+    ASSERT_NE(me, nullptr);
+    const Transform& eye = Camera::main()->transform();
+    const glm::vec3 right = glm::normalize(glm::vec3(eye.right().x, 0.0f, eye.right().z));
+    Car::onStruck.Invoke(me, "bot_10", eye.position() + 20.0f * right);
+    app.capture = true;
+    Frames(2);
+    const Texture2D shot = app.lastFrame();
+    app.capture = false;
+    shot.SavePNG(::testing::TempDir() + "hud_damage_ring.png");
+    const Rect ring = app.world().Find("damage_ring")->GetComponent<RectTransform>()->ScreenRect();
+    const glm::vec2 centre = ring.center();
+    const glm::vec2 aim =
+        app.world().Find("crosshair_1")->GetComponent<RectTransform>()->ScreenRect().center();
+    EXPECT_LT(glm::distance(centre, aim), 1.5f);
+    // Red pixels on the ring's circle, in each quarter, and the arrow's red beyond the right.
+    auto red = [](glm::vec4 c) { return c.r > 0.6f && c.g < 0.35f && c.b < 0.35f; };
+    const float radius = 0.46f * ring.width;
+    int quarters[4] = {0, 0, 0, 0};
+    for (int a = 0; a < 360; ++a) {
+        const float t = glm::radians(static_cast<float>(a));
+        const glm::vec2 p = centre + radius * glm::vec2(std::cos(t), std::sin(t));
+        quarters[a / 90] += red(shot.GetPixel(static_cast<int>(p.x), static_cast<int>(p.y)));
+    }
+    for (int q = 0; q < 4; ++q)
+        EXPECT_GE(quarters[q], 45) << "quarter " << q << " of the ring is drawn red";
+    const Rect arrow = app.world().Find("damage_mark")->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_GT(arrow.center().x - centre.x, 0.4f * ring.width) << "on the ring's right";
+    int arrowRed = 0;
+    for (int y = static_cast<int>(arrow.y); y < static_cast<int>(arrow.max().y); ++y)
+        for (int x = static_cast<int>(arrow.x); x < static_cast<int>(arrow.max().x); ++x)
+            arrowRed += red(shot.GetPixel(x, y));
+    std::printf("damage ring: red on its circle by quarter %d %d %d %d of 90, arrow %d red pixels\n",
+                quarters[0], quarters[1], quarters[2], quarters[3], arrowRed);
+    EXPECT_GT(arrowRed, 100);
 }
 
 }  // namespace

@@ -142,7 +142,7 @@ std::map<std::string, SpriteArt::Sprite> Build() {
     // A thin white circle edged in dark, tinted by its image.
     s["ui_ring"] = {Paint("ui_ring", 128, 128, [](glm::vec2 p) {
         constexpr float f = 1.5f / 128.0f;
-        return Outlined(std::abs(Circle(p, glm::vec2(0.5f), 0.46f)) - 0.012f, f, 0.01f);
+        return Outlined(std::abs(Circle(p, glm::vec2(0.5f), 0.45f)) - 0.022f, f, 0.012f);
     })};
     s["ui_joystick_handle"] = {Paint("ui_joystick_handle", 64, 64, [](glm::vec2 p) {
         const float d = Circle(p, glm::vec2(0.5f), 0.46f);
