@@ -111,7 +111,9 @@ void Robot::CountAngleAndPower(const glm::vec3& target) {
     const glm::vec3 m = muzzle->position();
     const float g = std::fabs(Physics::instance()->gravity().y);
     // A lob that comes down beside the cannon, on a ridge just ahead, would burst on itself: draw
-    // another apex, and try again on a later frame when none clears.
+    // another apex, and try again on a later frame when none clears. While the gun cools down its
+    // shot is lost anyway, and the way is looked at again before a shot is fired.
+    const bool ready = GetShootCDTime() >= GetShootMaxCDTime();
     bool clear = false;
     for (int draw = 0; draw < kLobDraws && !clear; ++draw) {
         YThanAim = Random::Range(1.0f, 5.0f);
@@ -124,7 +126,7 @@ void Robot::CountAngleAndPower(const glm::vec3& target) {
             DriveAwayFrom(target);
             return;
         }
-        clear = !LandsOnItself(PlannedShot(velocity));
+        clear = !ready || !LandsOnItself(PlannedShot(velocity));
     }
     if (!clear)
         return;
@@ -174,8 +176,10 @@ void Robot::ChangeAxisY() {
         Log::Write("停止");
         axisY = 0.0f;
         beginGunTurn = false;
-        // Held, the shot is aimed anew on a later frame, when the way may be clear.
-        if (HoldsFire())
+        // Held, the shot is aimed anew on a later frame, when the way may be clear. A gun still
+        // cooling down loses the shot anyway: its way is not worth looking at.
+        const bool ready = GetShootCDTime() >= GetShootMaxCDTime();
+        if (ready && HoldsFire())
             return;
         power = need_power;
         OpenFire();

@@ -62,18 +62,25 @@ float VehicleSpacing::Overlap(const Footprint& a, const Footprint& b) {
 }
 
 bool VehicleSpacing::Blocks(const Car& car, const glm::vec3& to) {
+    // No two hulls reach each other from further apart than this (the largest half diagonal is
+    // about 2.1): most vehicles are passed over on their roots' distance alone.
+    constexpr float kNear = 5.0f;
     Footprint now, next;
-    if (!FootprintOf(car, car.transform().position(), now) || !FootprintOf(car, to, next))
-        return false;
+    bool measured = false;
     for (const Car* other : Cars()) {
+        if (other == &car || !other->IsAlive())
+            continue;
+        const glm::vec3 d = other->transform().position() - to;
+        if (d.x * d.x + d.z * d.z >= kNear * kNear)
+            continue;
+        if (!measured) {
+            if (!FootprintOf(car, car.transform().position(), now) || !FootprintOf(car, to, next))
+                return false;
+            measured = true;
+        }
         Footprint there;
-        if (other == &car || !other->IsAlive() || !FootprintOf(*other, other->transform().position(), there))
-            continue;
-        // Far apart: no footprint reaches past its half diagonal.
-        const float near = glm::length(next.half) + glm::length(there.half);
-        if (glm::distance(next.centre, there.centre) >= near)
-            continue;
-        if (Overlap(next, there) > Overlap(now, there))
+        if (FootprintOf(*other, other->transform().position(), there) &&
+            Overlap(next, there) > Overlap(now, there))
             return true;
     }
     return false;

@@ -286,16 +286,21 @@ TEST_F(BattleOptionsTest, ChangesInThePausedSettingsPanelAreStoredAndTakeEffectA
     EXPECT_FALSE(Settings::ShowFrameRate());
 }
 
-TEST(MenuDifficultyTest, TheMenusChoiceIsStoredMarkedAndCarriedIntoTheBattle) {
-    ScratchStore store("menu-difficulty");
+// The menu after its first frame, with the settings panel its settings button opens.
+void OpenMenuSettings(World& world) {
     Log::SetEcho(false);
-    World world;
     GameScenes::RegisterAll(world);
     world.LoadSceneNow(GameScenes::Menu);
     world.Step(0.01f);
-    // The difficulty is chosen on the settings panel the menu's settings button opens.
     world.Find("Settings")->GetComponent<Button>()->onClick.Invoke();
     world.Step(0.01f);
+}
+
+TEST(MenuDifficultyTest, TheMenusChoiceIsStoredMarkedAndCarriedIntoTheBattle) {
+    ScratchStore store("menu-difficulty");
+    World world;
+    // The difficulty is chosen on the settings panel the menu's settings button opens.
+    OpenMenuSettings(world);
     auto colour = [&](const char* name) { return world.Find(name)->GetComponent<Image>()->color; };
     EXPECT_NE(colour("Level1"), colour("Level0")) << "normal is marked at first";
     world.Find("Level2")->GetComponent<Button>()->onClick.Invoke();
@@ -310,13 +315,8 @@ TEST(MenuDifficultyTest, TheMenusChoiceIsStoredMarkedAndCarriedIntoTheBattle) {
 // A slide of the aim sensitivity ends on the nearest marked step, so 1.00× is found again.
 TEST(MenuSettingsTest, TheAimSensitivitySnapsToItsMarkedSteps) {
     ScratchStore store("menu-sensitivity");
-    Log::SetEcho(false);
     World world;
-    GameScenes::RegisterAll(world);
-    world.LoadSceneNow(GameScenes::Menu);
-    world.Step(0.01f);
-    world.Find("Settings")->GetComponent<Button>()->onClick.Invoke();
-    world.Step(0.01f);
+    OpenMenuSettings(world);
     SettingsPanel* panel = world.FindObjectOfType<SettingsPanel>();
     ASSERT_NE(panel, nullptr);
     struct Case {
