@@ -1,5 +1,7 @@
 #include "battle/PlayerManager.h"
 
+#include <algorithm>
+
 #include <glm/glm.hpp>
 
 #include "battle/DataManager.h"
@@ -74,6 +76,9 @@ bool PlayerManager::DrawKind(int& kind) const {
 void PlayerManager::CreateRobot() {
     const int n = DataManager::instance->playerNum;
     const int h = n / 2;
+    // Team 1 counts from 10 while team 0 stays below it (up to 21 vehicles); in larger battles
+    // it counts on from team 0's last id, so no name is worn on both sides.
+    const int firstEnemyId = std::max(10, h);
     int kind = 0;
     for (int id = 1; id <= h - 1; ++id) {
         if (DrawKind(kind))
@@ -81,13 +86,13 @@ void PlayerManager::CreateRobot() {
     }
     if (n < 2)
         return;
-    for (int id = 10; id <= 10 + h - 1; ++id) {
+    for (int id = firstEnemyId; id <= firstEnemyId + h - 1; ++id) {
         if (DrawKind(kind))
             LiveRobot(kind, "bot_" + std::to_string(id), 1);
     }
 }
 
-SceneObject* PlayerManager::LiveRobot(int type, const std::string& nikename, int teamId) {
+SceneObject* PlayerManager::LiveRobot(int type, const std::string& nikename, int teamId, int seat) {
     const float x = Random::Range(50.0f, 150.0f);
     const glm::quat facing = teamId == 0 ? glm::quat(1, 0, 0, 0) : MathUtil::AngleAxis(180.0f, {0, 1, 0});
     std::vector<Ref<SceneObject>> list;
@@ -107,6 +112,7 @@ SceneObject* PlayerManager::LiveRobot(int type, const std::string& nikename, int
     label->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
     Robot* r = robot->GetComponent<Robot>();
     r->difficulty = RobotDifficulty::Level(DataManager::instance->robotDifficulty);
+    r->seat = seat == Car::kNoSeat ? ++lastSeat_ : seat;
     r->InitCanvas(&label->transform(), nikename, teamId);
     return robot;
 }

@@ -7,6 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Singleton.h"
+#include "vehicles/Car.h"
 
 class Button;
 class Image;
@@ -41,8 +42,9 @@ public:
     // Bound to the choice panel's controls.
     void JoinMatch(int type);
     void ShowChooseCarPannel();
-    // Returns the new robot's object.
-    SceneObject* LiveRobot(int type, const std::string& nikename, int teamId);
+    // Returns the new robot's object. A robot coming back keeps its seat; a new one takes the
+    // next free seat.
+    SceneObject* LiveRobot(int type, const std::string& nikename, int teamId, int seat = Car::kNoSeat);
     SceneObject* LivePlayer(int type);
     // The player's vehicle made last (alive or wrecked), or null once it is gone.
     Player* CurrentPlayer() const;
@@ -61,4 +63,6 @@ private:
 
     std::vector<int> robotCanTypes;
     Ref<Player> current_;
+    // Seats are handed out in spawning order after the player's.
+    int lastSeat_ = 0;
 };

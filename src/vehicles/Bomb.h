@@ -13,8 +13,9 @@ public:
     // 0 cannon shell, 1 bullet.
     int type = 0;
     Ref<SceneObject> explosionPrefab;
-    // Nickname of the shooter.
+    // Nickname and seat of the shooter.
     std::string source;
+    int sourceSeat = -1;
     // Layer number of the shooter.
     int team = 0;
 
@@ -25,6 +26,7 @@ public:
 private:
     void Start() override;
     void OnCollisionEnter(const Collision& collision) override;
+    bool IsShooter(const SceneObject& other) const;
     void Boom();
 
     bool burst_ = false;

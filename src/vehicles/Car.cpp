@@ -79,6 +79,7 @@ void Car::InitCanvas(Transform* c, const std::string& name, int teamId_) {
 
 void Car::InitCanvasByPlayer() {
     nickname = "Player";
+    seat = kPlayerSeat;
 }
 
 void Car::CarUpdate() {
@@ -107,7 +108,7 @@ void Car::Move() {
     if (type == 2 && anim) {
         anim->enabled = true;
         anim->SetBool("Run", true);
-        if (nickname == "Player" && axisY != 0.0f)
+        if (seat == kPlayerSeat && axisY != 0.0f)
             anim->enabled = false;
     }
 }
@@ -175,6 +176,7 @@ void Car::OpenFire() {
         body->SetVelocity(velocity);
     if (auto* bomb = shell->GetComponent<Bomb>()) {
         bomb->source = nickname;
+        bomb->sourceSeat = seat;
         bomb->team = gameObject().layer;
     }
 }
@@ -190,13 +192,13 @@ void Car::OnCollisionEnter(const Collision& collision) {
     if (other.CompareTag("Bullet")) {
         GameSound::Play("hit");
         const Bomb& bomb = *other.GetComponent<Bomb>();
-        onStruck.Invoke(this, bomb.source, other.transform().position());
-        Hurt(kHitDamage, bomb.source, 1, KillerTeam(bomb.team), teamId);
+        onStruck.Invoke(this, bomb.sourceSeat, other.transform().position());
+        Hurt(kHitDamage, bomb.source, bomb.sourceSeat, 1, KillerTeam(bomb.team), teamId);
     }
     if (other.CompareTag("Explosion")) {
         const Explosion& explosion = *other.GetComponent<Explosion>();
-        onStruck.Invoke(this, explosion.source, other.transform().position());
-        Hurt(kExplosionDamage, explosion.source, 2, KillerTeam(explosion.team), teamId);
+        onStruck.Invoke(this, explosion.sourceSeat, other.transform().position());
+        Hurt(kExplosionDamage, explosion.source, explosion.sourceSeat, 2, KillerTeam(explosion.team), teamId);
     }
     if (other.CompareTag("DeadLine")) {
         health = 0.0f;
@@ -206,20 +208,22 @@ void Car::OnCollisionEnter(const Collision& collision) {
     }
 }
 
-void Car::Hurt(float damage, const std::string& source, int type_, int killerTeamId, int bekilledTeamId) {
+void Car::Hurt(float damage, const std::string& source, int sourceSeat, int type_, int killerTeamId,
+               int bekilledTeamId) {
     health = std::max(health - damage, 0.0f);
     if (hp_img)
         hp_img->fillAmount = health / maxHealth;
     if (health != 0.0f)
         return;
     killer_ = source;
+    killerSeat_ = sourceSeat;
     killerTeam_ = killerTeamId;
-    if (nickname != "Player" && hp_img) {
+    if (seat != kPlayerSeat && hp_img) {
         if (Transform* bar = hp_img->transform().parent())
             bar->gameObject().SetActive(false);
     }
     if (Game::instance)
-        Game::instance->ScoreCount(source, nickname, type_, killerTeamId, bekilledTeamId);
+        Game::instance->ScoreCount(source, nickname, type_, killerTeamId, bekilledTeamId, sourceSeat, seat);
     Boom();
 }
 
@@ -269,7 +273,7 @@ void Car::Born() {
     } else if (GetComponent<Robot>()) {
         const int t = Layers::LayerToName(temp_layer) == "Player" ? 0 : 1;
         if (PlayerManager::instance)
-            PlayerManager::instance->LiveRobot(type, nickname, t);
+            PlayerManager::instance->LiveRobot(type, nickname, t, seat);
     }
     world().Destroy(&gameObject());
 }

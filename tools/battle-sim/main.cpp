@@ -32,8 +32,10 @@ void PrintOutcome(const BattleOutcome& o, BattleSim& sim, const SimOptions& opti
         std::printf("player kills: %d, deaths: %d, kills per death: %.2f\n", kills, deaths,
                     deaths > 0 ? static_cast<double>(kills) / deaths : static_cast<double>(kills));
     }
-    std::printf("vehicle-seconds below ground: %.2f\n", o.belowGroundSeconds);
-    std::printf("most debris bodies at once: %d\n", o.mostDebris);
+    if (options.watchGround) {
+        std::printf("vehicle-seconds below ground: %.2f\n", o.belowGroundSeconds);
+        std::printf("most debris bodies at once: %d\n", o.mostDebris);
+    }
 }
 }  // namespace
 
@@ -50,7 +52,8 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    options->watchGround = true;
+    // The watch tests every body after every physics step: only when asked to.
+    options->watchGround = options->checkGround;
     long frames = 0;
     double wallSeconds = 0.0;
     std::string firstFeed;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,53 @@ TEST(BattleSimTest, AutopilotJoinsThroughThePanelAndFiresThroughTheButton) {
         EXPECT_EQ(player->type, kind);
         EXPECT_TRUE(fired);
     }
+}
+
+// Forty vehicles: every name is worn once, and a team-1 tank's shell that meets the team-0 robot
+// wearing its shooter's name bursts on it (shells once passed through every vehicle of the
+// shooter's name, so bot_10 to bot_19 could not hit their namesakes).
+TEST(BattleSimTest, AShellBurstsOnTheEnemyThatSharesItsShootersName) {
+    SimOptions options;
+    options.seed = 7;
+    options.players = 40;
+    options.robotKinds = {1};
+    BattleSim sim(options);
+    sim.Step();
+    std::vector<Robot*> robots = sim.world().FindObjectsOfType<Robot>();
+    ASSERT_EQ(robots.size(), 39u);
+    std::set<std::string> names;
+    std::set<int> seats;
+    Robot* shooter = nullptr;
+    Robot* enemy = nullptr;
+    for (Robot* r : robots) {
+        names.insert(r->GetNickname());
+        seats.insert(r->seat);
+        Robot*& pick = r->GetTeamId() == 1 ? shooter : enemy;
+        if (!pick)
+            pick = r;
+    }
+    EXPECT_EQ(names.size(), robots.size());
+    EXPECT_EQ(seats.size(), robots.size());
+    ASSERT_TRUE(shooter && enemy);
+    enemy->InitCanvas(enemy->GetCanvas(), shooter->GetNickname(), 0);
+
+    // In the middle of the field, far from everyone else: the enemy a few units before the
+    // muzzle of the shooter, which faces -z as team 1 does.
+    shooter->transform().SetPosition({100.0f, 40.0f, 100.0f});
+    enemy->transform().SetPosition({100.0f, 40.0f, 90.0f});
+    sim.Step();
+    shooter->OpenFire();
+    Bomb* shell = nullptr;
+    for (Bomb* b : sim.world().FindObjectsOfType<Bomb>())
+        shell = b->sourceSeat == shooter->seat ? b : shell;
+    ASSERT_NE(shell, nullptr);
+    EXPECT_EQ(shell->source, shooter->GetNickname());
+    const glm::vec3 target = enemy->transform().position() + glm::vec3(0.0f, 0.8f, 0.0f);
+    shell->GetComponent<Rigidbody>()->SetVelocity(glm::normalize(target - shell->transform().position()) *
+                                                  Car::kStraightShotSpeed);
+    for (int i = 0; i < 24; ++i)
+        sim.Step();
+    EXPECT_EQ(enemy->GetHealth(), 100.0f - Car::kHitDamage);
 }
 
 // A robot held two units under the ground counts its seconds there; one blown up counts its parts.
