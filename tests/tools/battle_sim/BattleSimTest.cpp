@@ -8,6 +8,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/terrain/Terrain.h"
 #include "vehicles/Bomb.h"
+#include "vehicles/Explosion.h"
 #include "vehicles/Player.h"
 #include "vehicles/Robot.h"
 
@@ -176,9 +177,17 @@ TEST(BattleSimTest, AShellBurstsOnTheEnemyThatSharesItsShootersName) {
     const glm::vec3 target = enemy->transform().position() + glm::vec3(0.0f, 0.8f, 0.0f);
     shell->GetComponent<Rigidbody>()->SetVelocity(glm::normalize(target - shell->transform().position()) *
                                                   Car::kStraightShotSpeed);
+    const Ref<SceneObject> flying = &shell->gameObject();
     for (int i = 0; i < 24; ++i)
         sim.Step();
+    // Struck (the vehicle takes the hit whatever the shell does), and the shell burst on it
+    // instead of flying on through.
     EXPECT_EQ(enemy->GetHealth(), 100.0f - Car::kHitDamage);
+    EXPECT_FALSE(flying);
+    int burstsAtEnemy = 0;
+    for (const Explosion* e : sim.world().FindObjectsOfType<Explosion>())
+        burstsAtEnemy += glm::distance(e->transform().position(), target) < 2.5f ? 1 : 0;
+    EXPECT_EQ(burstsAtEnemy, 1);
 }
 
 // A robot held two units under the ground counts its seconds there; one blown up counts its parts.
