@@ -23,6 +23,8 @@ public:
 
     // Every kill-feed row, as it is shown.
     static inline Event<const KillRow&> onKillRow;
+    // The team counts (team 0's, team 1's) after either changed, before a win ends the battle.
+    static inline Event<int, int> onTeamKills;
 
     // The kill report: `type` 1 for a direct hit, 2 for an explosion. The seats say who the
     // names belong to; the player's score follows the player's seat.

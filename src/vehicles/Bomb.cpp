@@ -60,5 +60,6 @@ void Bomb::Boom() {
         }
     }
     world().Destroy(explosion, kExplosionLifetime);
+    onBurst.Invoke(this);
     world().Destroy(&gameObject());
 }

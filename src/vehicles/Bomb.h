@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/Event.h"
 
 class SceneObject;
 
@@ -22,6 +23,9 @@ public:
     // Seconds a shell that touches nothing lives, and an explosion lasts.
     static constexpr float kLifetime = 5.0f;
     static constexpr float kExplosionLifetime = 2.0f;
+
+    // A shell burst where it stands (after digging its crater, if it struck the ground).
+    static inline Event<Bomb*> onBurst;
 
 private:
     void Start() override;

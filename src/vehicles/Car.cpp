@@ -21,6 +21,7 @@
 #include "vehicles/Bomb.h"
 #include "vehicles/Explosion.h"
 #include "vehicles/GameSound.h"
+#include "vehicles/NetPlayer.h"
 #include "vehicles/Player.h"
 #include "vehicles/Robot.h"
 #include "widgets/LookAtCamera.h"
@@ -62,6 +63,19 @@ void Car::CarStart() {
         node->gameObject().layer = gameObject().layer;
     shootMaxCDTime = type == 0 ? 1.0f : 0.2f;
     shootCDTime = shootMaxCDTime;
+    if (carried_) {
+        health = carried_->health;
+        shootCDTime = std::min(carried_->shootCDTime, shootMaxCDTime);
+        power = carried_->power;
+        if (hp_img)
+            hp_img->fillAmount = health / maxHealth;
+    }
+    onSpawned.Invoke(this);
+}
+
+void Car::TakeOver(const Car& from) {
+    carried_ = Carried{from.health, from.shootCDTime, from.power};
+    gun->SetLocalRotation(from.gun->localRotation());
 }
 
 void Car::InitCanvas(Transform* c, const std::string& name, int teamId_) {
@@ -178,6 +192,7 @@ void Car::OpenFire() {
         bomb->source = nickname;
         bomb->sourceSeat = seat;
         bomb->team = gameObject().layer;
+        onFired.Invoke(this, bomb, velocity);
     }
 }
 
@@ -229,6 +244,7 @@ void Car::Hurt(float damage, const std::string& source, int sourceSeat, int type
 
 void Car::Boom() {
     isAlive = false;
+    onDied.Invoke(this);
     temp_layer = gameObject().layer;
     gameObject().layer = Layers::Default;
     if (type == 0 || type == 1) {
@@ -270,7 +286,7 @@ void Car::Born() {
     if (GetComponent<Player>()) {
         if (PlayerManager::instance)
             PlayerManager::instance->ShowChooseCarPannel();
-    } else if (GetComponent<Robot>()) {
+    } else if (GetComponent<Robot>() || GetComponent<NetPlayer>()) {
         const int t = Layers::LayerToName(temp_layer) == "Player" ? 0 : 1;
         if (PlayerManager::instance)
             PlayerManager::instance->LiveRobot(type, nickname, t, seat);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/ui/Event.h"
 
 class Animator;
+class Bomb;
 class Image;
 class Rigidbody;
 class SceneObject;
@@ -48,12 +50,20 @@ public:
     // A live vehicle struck by a shell or an explosion: the vehicle, the shooter's seat and
     // where the blow came from. For the screen's feedback; the damage is Hurt's alone.
     static inline Event<Car*, int, glm::vec3> onStruck;
+    // A vehicle entered the battle (its first frame), fired a shell (with the launch velocity),
+    // or died. For whoever follows the battle from outside; no game rule listens.
+    static inline Event<Car*> onSpawned;
+    static inline Event<Car*, Bomb*, glm::vec3> onFired;
+    static inline Event<Car*> onDied;
 
     void InitCanvas(Transform* c, const std::string& name, int teamId);
     void InitCanvasByPlayer();
     void Aim();
     glm::vec3 GetGunShootFx() const;
     void OpenFire();
+    // Before its start: takes the place of `from` mid-life (a seat changing hands), starting with
+    // its health, cooldown and power and with its gun where it was.
+    void TakeOver(const Car& from);
 
     const std::string& GetNickname() const { return nickname; }
     int GetTeamId() const { return teamId; }
@@ -112,6 +122,11 @@ private:
     float shootMaxCDTime = 1.0f;
     Ref<Transform> canvas;
     Ref<Text> nickname_text;
+    // What TakeOver handed on, applied at the start.
+    struct Carried {
+        float health, shootCDTime, power;
+    };
+    std::optional<Carried> carried_;
     std::string killer_;
     int killerSeat_ = kNoSeat;
     int killerTeam_ = 0;
