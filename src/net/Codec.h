@@ -9,7 +9,10 @@
 
 // Encoding and strict decoding of whole messages (one WebSocket message each). A decoder reads
 // the bytes it is given and nothing else, checks every count against Protocol.h before it
-// allocates, and rejects a message with bytes left over.
+// allocates, and rejects a message with bytes left over or any field in a form the encoder
+// never writes. Encode throws std::invalid_argument for a message its decoder would refuse (a
+// count, length or enumerated value out of bounds, a seat id twice); floats are clamped to what
+// the wire carries (Quantise.h).
 namespace net {
 
 class SnapshotEncoder;

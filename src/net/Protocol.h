@@ -34,8 +34,10 @@ inline constexpr int kMaxHeightmapResolution = 257;
 // A crater patch is a rectangle of the heightmap: at most this many samples on a side.
 inline constexpr int kMaxPatchSide = 64;
 
-// Vehicle kinds, as the choice panel offers them.
+// Vehicle kinds, as the choice panel offers them, and the battle maps.
 inline constexpr int kKindCount = 3;
+inline constexpr int kMapCount = 3;
+// Seat ids run from 0 to kMaxSeats - 1 (one byte on the wire).
 // "No seat": a kill without a shooter (a fall off the field), a crate nobody took.
 inline constexpr std::uint16_t kNoSeat = 0xFFFF;
 

@@ -7,8 +7,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 // The wire's fixed-point forms. Every Quantise clamps what it cannot carry to the nearest value
-// it can (NaN to the range's middle or 0), and Dequantise(Quantise(x)) is within half a step of
-// a clamped x; Quantise(Dequantise(q)) == q.
+// it can (NaN becomes 0), and Dequantise(Quantise(x)) is within half a step of a clamped x;
+// Quantise(Dequantise(q)) == q for every q a Quantise makes.
 namespace net {
 
 // Positions: 1/256 world unit in 16 bits, from kPositionMin, covering the 200-unit tile with
@@ -26,6 +26,9 @@ glm::vec3 DequantisePosition(const std::array<std::uint16_t, 3>& position);
 // Worst error about 0.1 degree.
 std::uint32_t QuantiseRotation(const glm::quat& rotation);
 glm::quat DequantiseRotation(std::uint32_t value);
+// Whether QuantiseRotation makes `value`: the three components fit, and the rebuilt one is the
+// largest (the decoder's check, so a decoded rotation codes back to the same bits).
+bool IsQuantisedRotation(std::uint32_t value);
 
 // Angles in radians, wrapped into [-π, π), step 2π/65536.
 std::int16_t QuantiseAngle(float radians);

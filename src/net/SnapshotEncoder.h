@@ -21,6 +21,7 @@ public:
 private:
     std::vector<WireVehicle> baseline_;
     std::optional<std::uint32_t> baselineTick_;
+    std::uint32_t baselineAck_ = 0;
 };
 
 }  // namespace net

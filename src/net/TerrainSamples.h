@@ -1,13 +1,15 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "net/Messages.h"
 
 // Between the terrain's normalised heights (0 to 1 of the height range, row-major, row along z)
-// and the wire's centimetre samples.
+// and the wire's centimetre samples. Heights outside [0, 1] are clamped, as the terrain stores them;
+// a shape the wire cannot carry throws std::invalid_argument.
 namespace net {
 
 // `heights` holds resolution × resolution normalised samples; `size` is the tile in world units.
