@@ -47,8 +47,23 @@ TEST(HeightmapCodecTest, EveryHeightmapComesBackExactly) {
         ASSERT_TRUE(decoded) << decoded.error().text;
         EXPECT_EQ(decoded.value(), map);
     }
-    // The plane prediction is what makes a slope small: 128² samples of a tilted plane and a bump.
-    EXPECT_LT(EncodeHeightmap(SampleHeightmap(128)).size(), 2000u);
+}
+
+// Rolling hills 20 m high at 1 cm: the plane through three neighbours predicts each sample to
+// within a few centimetres where the one beside it misses by up to metres, so 32 KB of samples
+// deflate to under a quarter.
+TEST(HeightmapCodecTest, SmoothGroundCodesSmall) {
+    Heightmap hills{128, {200.0f, 50.0f, 200.0f}, {}};
+    for (int row = 0; row < 128; ++row) {
+        for (int column = 0; column < 128; ++column) {
+            const double h = 2500 + 1000 * std::sin(column / 9.0) * std::cos(row / 13.0) +
+                             700 * std::sin((row + column) / 17.0);
+            hills.samples.push_back(static_cast<std::uint16_t>(std::lround(h)));
+        }
+    }
+    const auto bytes = EncodeHeightmap(hills);
+    EXPECT_LT(bytes.size(), 8000u);  // 6.8 KB; the left neighbour alone gives 14.9
+    EXPECT_EQ(DecodeHeightmap(bytes).value(), hills);
 }
 
 TEST(HeightmapCodecTest, BadHeightmapsAreRefused) {
