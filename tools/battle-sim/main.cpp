@@ -12,7 +12,7 @@
 namespace {
 constexpr const char* kUsage =
     "usage: battle-sim [--players N] [--robot-kinds 0,1,2] [--seed S] [--time-limit SECONDS] "
-    "[--autopilot KIND] [--check-ground] [--robot-difficulty easy|normal|hard] [--repeat N]\n"
+    "[--autopilot KIND] [--check-ground] [--robot-difficulty easy|normal|hard] [--map 0|1|2] [--repeat N]\n"
     "exit status: 0 a team reached the kill target, 1 the time limit ended the battle, "
     "2 bad arguments, 3 a vehicle was below ground (--check-ground)\n";
 

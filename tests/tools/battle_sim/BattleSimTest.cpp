@@ -17,7 +17,7 @@ namespace {
 TEST(SimOptionsTest, FlagsAndFaults) {
     std::string error;
     auto o = ParseSimOptions({"--players", "6", "--robot-kinds", "2,0", "--check-ground", "--seed", "9",
-                              "--time-limit", "30", "--autopilot", "1", "--repeat", "3"},
+                              "--time-limit", "30", "--autopilot", "1", "--repeat", "3", "--map", "2"},
                              error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->players, 6);
@@ -27,6 +27,7 @@ TEST(SimOptionsTest, FlagsAndFaults) {
     EXPECT_EQ(o->autopilot, 1);
     EXPECT_TRUE(o->checkGround);
     EXPECT_EQ(o->repeat, 3);
+    EXPECT_EQ(o->map, 2);
 
     auto defaults = ParseSimOptions({}, error);
     ASSERT_TRUE(defaults);
@@ -37,8 +38,9 @@ TEST(SimOptionsTest, FlagsAndFaults) {
     EXPECT_EQ(defaults->repeat, 1);
 
     const std::vector<std::vector<std::string>> bad = {
-        {"--players"},        {"--players", "x"}, {"--robot-kinds", "0,3"}, {"--time-limit", "0"},
-        {"--autopilot", "5"}, {"--speed", "2"},   {"--repeat", "0"},        {"--repeat", "x"},
+        {"--players"},         {"--players", "x"},   {"--robot-kinds", "0,3"},
+        {"--time-limit", "0"}, {"--autopilot", "5"}, {"--speed", "2"},
+        {"--repeat", "0"},     {"--repeat", "x"},    {"--map", "3"},
     };
     for (const auto& args : bad) {
         error.clear();
