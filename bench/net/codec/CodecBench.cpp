@@ -91,6 +91,42 @@ net::Snapshot BuildSnapshot(std::uint32_t tick, World& world, Seats& seats) {
     return s;
 }
 
+// Each message and event as the codec makes it, for the protocol's byte budget.
+void PrintSizes() {
+    const std::vector<std::pair<const char*, net::ClientMessage>> client = {
+        {"hello (6-byte name, 32-byte token)",
+         net::Hello{net::kProtocolVersion, 0, "player", std::string(32, 't')}},
+        {"choose kind", net::ChooseKind{1}},
+        {"input (3 frames)", net::Input{1, std::vector<net::InputFrame>(3)}},
+        {"leave", net::Leave{}},
+    };
+    for (const auto& [name, message] : client)
+        std::printf("size %s: %zu bytes\n", name, net::Encode(message).size());
+    const std::vector<std::pair<const char*, net::ServerMessage>> server = {
+        {"refused (12-byte reason)", net::Refused{"房间已满"}},
+        {"bye (15-byte reason)", net::Bye{"server stopping"}},
+        {"events (empty)", net::Events{}},
+    };
+    for (const auto& [name, message] : server)
+        std::printf("size %s: %zu bytes\n", name, net::Encode(message).size());
+    const std::size_t header = net::Encode(net::Events{}).size();
+    const std::vector<std::pair<const char*, net::Event>> events = {
+        {"shell fired", net::ShellFired{}},
+        {"explosion", net::Explosion{}},
+        {"crater patch 5 x 5", net::CraterPatch{10, 10, 5, 5, std::vector<std::uint16_t>(25)}},
+        {"kill row", net::KillRow{}},
+        {"death", net::Death{}},
+        {"spawn", net::Spawn{}},
+        {"scores (2 seats)", net::Scores{{0, 0}, std::vector<net::SeatScore>(2)}},
+        {"plane", net::Plane{}},
+        {"crate", net::Crate{}},
+        {"seat change (6-byte name)", net::SeatChange{0, "player", true}},
+        {"battle end", net::BattleEnd{}},
+    };
+    for (const auto& [name, event] : events)
+        std::printf("size event %s: %zu bytes\n", name, net::Encode(net::Events{0, {event}}).size() - header);
+}
+
 double Mean(const std::vector<std::size_t>& sizes) {
     return static_cast<double>(std::accumulate(sizes.begin(), sizes.end(), std::size_t{0})) /
            static_cast<double>(sizes.size());
@@ -145,6 +181,7 @@ int main() {
 
     std::printf("%zu snapshots over %.0f game s, %.1f living vehicles on average, %zu trees\n", delta.size(),
                 world.clock().time, Mean(vehicles), welcome.trees.size());
+    PrintSizes();
     std::printf("net.join_kb: %.2f\n", joinBytes / 1000.0);
     std::printf("net.heightmap_kb: %.2f\n", heightmapBytes / 1000.0);
     std::printf("net.snapshot_full_bytes_40: %.0f\n", Mean(full));
