@@ -1,9 +1,10 @@
 // What the protocol's messages weigh in a real battle: the welcome a player joins with (the
 // generated 128 × 128 battle terrain, its trees and 40 seats) and the snapshots of a 40-vehicle
 // robot battle sampled 20 times a game second, each coded in full and as the change from the one
-// before. Sizes are a message's bytes as the codec makes them, before WebSocket framing; kB are
-// 1000 bytes.
+// before, and what coding and decoding that stream costs. Sizes are a message's bytes as the
+// codec makes them, before WebSocket framing; kB are 1000 bytes.
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -17,6 +18,7 @@
 #include "BattleSim.h"
 #include "net/Codec.h"
 #include "net/HeightmapCodec.h"
+#include "net/SnapshotDecoder.h"
 #include "net/SnapshotEncoder.h"
 #include "net/TerrainSamples.h"
 #include "platform/core/Transform.h"
@@ -127,6 +129,38 @@ void PrintSizes() {
         std::printf("size event %s: %zu bytes\n", name, net::Encode(net::Events{0, {event}}).size() - header);
 }
 
+struct Cost {
+    double encodeMicros, decodeMicros;
+};
+
+// Microseconds per snapshot to code the stream as deltas and to decode it, the best of five
+// passes (this machine is shared; the best pass is the one least disturbed).
+Cost TimeStream(const std::vector<net::Snapshot>& snapshots) {
+    using Clock = std::chrono::steady_clock;
+    Cost best{1e9, 1e9};
+    std::vector<std::vector<std::uint8_t>> coded(snapshots.size());
+    for (int pass = 0; pass < 5; ++pass) {
+        net::SnapshotEncoder encoder;
+        const auto t0 = Clock::now();
+        for (std::size_t i = 0; i < snapshots.size(); ++i)
+            coded[i] = encoder.Encode(snapshots[i]);
+        const auto t1 = Clock::now();
+        net::SnapshotDecoder decoder;
+        std::size_t vehicles = 0;
+        for (const auto& bytes : coded)
+            vehicles += decoder.Decode(bytes).value().vehicles.size();
+        const auto t2 = Clock::now();
+        if (vehicles == 0)
+            std::fprintf(stderr, "no vehicles decoded\n");
+        const double n = static_cast<double>(snapshots.size());
+        best.encodeMicros =
+            std::min(best.encodeMicros, std::chrono::duration<double, std::micro>(t1 - t0).count() / n);
+        best.decodeMicros =
+            std::min(best.decodeMicros, std::chrono::duration<double, std::micro>(t2 - t1).count() / n);
+    }
+    return best;
+}
+
 double Mean(const std::vector<std::size_t>& sizes) {
     return static_cast<double>(std::accumulate(sizes.begin(), sizes.end(), std::size_t{0})) /
            static_cast<double>(sizes.size());
@@ -165,6 +199,7 @@ int main() {
 
     net::SnapshotEncoder stream;
     std::vector<std::size_t> full, delta, vehicles;
+    std::vector<net::Snapshot> stored;
     stream.Encode(BuildSnapshot(tick, world, seats));
     while (tick < (kWarmUpSeconds + kSampledSeconds) * 120 && sim.Step()) {
         if (++tick % kFramesPerSnapshot != 0)
@@ -173,6 +208,7 @@ int main() {
         full.push_back(net::Encode(snapshot).size());
         delta.push_back(stream.Encode(snapshot).size());
         vehicles.push_back(snapshot.vehicles.size());
+        stored.push_back(snapshot);
     }
     if (delta.empty()) {
         std::fprintf(stderr, "the battle ended before any snapshot\n");
@@ -181,6 +217,7 @@ int main() {
 
     std::printf("%zu snapshots over %.0f game s, %.1f living vehicles on average, %zu trees\n", delta.size(),
                 world.clock().time, Mean(vehicles), welcome.trees.size());
+    const Cost cost = TimeStream(stored);
     PrintSizes();
     std::printf("net.join_kb: %.2f\n", joinBytes / 1000.0);
     std::printf("net.heightmap_kb: %.2f\n", heightmapBytes / 1000.0);
@@ -188,5 +225,7 @@ int main() {
     std::printf("net.snapshot_delta_bytes_40: %.0f\n", Mean(delta));
     std::printf("net.snapshot_delta_p99_bytes_40: %zu\n", Percentile(delta, 0.99));
     std::printf("net.snapshot_delta_kbps_40: %.2f\n", Mean(delta) * net::kSnapshotsPerSecond / 1000.0);
+    std::printf("net.snapshot_encode_us_40: %.2f\n", cost.encodeMicros);
+    std::printf("net.snapshot_decode_us_40: %.2f\n", cost.decodeMicros);
     return 0;
 }
