@@ -310,6 +310,10 @@ std::optional<RiverBuildResult> BuildRiver(const BuilderOptions& options, const 
     return result;
 }
 
+std::vector<std::string> RiverOutputNames() {
+    return {"river.obj", "river.mtl", "heightmap.png", "preview.png"};
+}
+
 std::map<std::string, std::string> EncodeRiverOutputs(const RiverBuildResult& result, std::string& error) {
     std::map<std::string, std::string> files;
     files["river.obj"] = ObjText(result.river, result.material.get(), result.material ? "river.mtl" : "");
