@@ -206,7 +206,8 @@ TEST_F(RiverBuilderTool, EveryWrittenNumberIsFinite) {
 }
 
 // Points far out cost no more work than near ones: only what lies on the preview is drawn.
-// (Walking these segments pixel by pixel took half a minute.)
+// (Walking these segments pixel by pixel took half a minute.) The texture repeats once every 100
+// units: once a unit, this river's 24 million repeats are more than a texture coordinate holds.
 TEST_F(RiverBuilderTool, FarPointsCostNoMoreThanNearOnes) {
     std::string far;
     for (int i = 0; i < 12; ++i)
@@ -214,7 +215,7 @@ TEST_F(RiverBuilderTool, FarPointsCostNoMoreThanNearOnes) {
                "\n";
     Write("far.txt", far);
     const RunResult run = Run({"--height", Path("height.png"), "--points", Path("far.txt"), "--out",
-                               out.string(), "--repeat-length", "1"},
+                               out.string(), "--repeat-length", "100"},
                               "ulimit -t 10; ");
     EXPECT_EQ(run.exitCode, 0) << run.errors;
 }
@@ -628,6 +629,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"ZeroRepeatLength", kGood, {{13, "0"}}, {}, "--repeat-length"},
         BadInput{"NegativeRepeatLength", kGood, {{13, "-2"}}, {}, "--repeat-length"},
         BadInput{"DefaultRepeatLength", kGood, {{-4, ""}}, {}, "--repeat-length"},
+        // Tiny lengths repeat the texture more often than a float counts (infinitely, or NaN at the start).
+        BadInput{"TinyRepeatLength", kGood, {{13, "1e-38"}}, {}, "--repeat-length 1e-38 repeats the texture"},
+        BadInput{"SmallRepeatLength", kGood, {{13, "1e-6"}}, {}, "use a longer --repeat-length"},
+        BadInput{"BanksBeyondBound",
+                 kGood,
+                 {},
+                 {"--max-river-width", "1e6", "--river-width-whole-length-curve", "0:1e6,1:1e6"},
+                 "banks reach beyond 10000000"},
         BadInput{"UnknownFlag", kGood, {}, {"--river-width", "3"}, "unknown argument"},
         BadInput{"BadNumber", kGood, {}, {"--amount-radio", "three"}, "--amount-radio"},
         BadInput{"NanFlag", kGood, {}, {"--river-depth", "nan"}, "--river-depth"},
