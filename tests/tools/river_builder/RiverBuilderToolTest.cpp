@@ -358,7 +358,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& root) {
     for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator();
          it.increment(ec)) {
         const fs::path& p = it->path();
-        const std::string name = fs::relative(p, root).string();
+        const std::string name = p.lexically_relative(root).string();
         const fs::file_status status = fs::symlink_status(p);
         if (fs::is_symlink(status)) {
             entries[name] = "link " + fs::read_symlink(p).string();
