@@ -53,6 +53,14 @@ protected:
     }
     // Up to the first search, 1 s after the start.
     void FirstSearch() { Frames(120); }
+    // A box on the enemy layer, for a cannon to lob at.
+    SceneObject* BoxTarget(const glm::vec3& position) {
+        SceneObject* t = world.CreateObject("target");
+        t->layer = Layers::Enemy;
+        t->AddComponent<BoxCollider>()->size = {2, 1, 2};
+        t->transform().SetPosition(position);
+        return t;
+    }
 
     glm::vec3 at{100.0f, 50.0f, 100.0f};
 };
@@ -215,10 +223,7 @@ TEST_F(RobotTest, CannonLobLandsNearAStationaryTarget) {
         Random::InitState(static_cast<unsigned>(d));
         const std::string name = "bot_" + std::to_string(static_cast<int>(d));
         Robot* r = Spawn<Robot>(templates.cannons[0], {100, 0.05f, 100}, 0, name);
-        SceneObject* target = world.CreateObject("target");
-        target->layer = Layers::Enemy;
-        target->AddComponent<BoxCollider>()->size = {2, 1, 2};
-        target->transform().SetPosition({100, 0.5f, 100 + d});
+        SceneObject* target = BoxTarget({100, 0.5f, 100 + d});
         // Held still until its first search, so the target lies d away when found.
         Frames(1);
         r->enabled = false;
@@ -253,10 +258,7 @@ TEST_F(RobotTest, CannonLobsPeakOneToFiveUnitsAboveMuzzleOrTarget) {
     Floor();
     Random::InitState(7);
     Robot* r = Spawn<Robot>(templates.cannons[0], {100, 0.05f, 100}, 0, "bot_7");
-    SceneObject* target = world.CreateObject("target");
-    target->layer = Layers::Enemy;
-    target->AddComponent<BoxCollider>()->size = {2, 1, 2};
-    target->transform().SetPosition({100, 0.5f, 125});
+    SceneObject* target = BoxTarget({100, 0.5f, 125});
     Frames(1);
     r->enabled = false;
     FirstSearch();
@@ -305,10 +307,7 @@ TEST_F(RobotTest, CannonLobsPeakOneToFiveUnitsAboveMuzzleOrTarget) {
 TEST_F(RobotTest, CannonFacingATargetBeyondItsGunLimitFiresAgainWithinThreeSeconds) {
     Floor();
     Robot* r = Spawn<Robot>(templates.cannons[0], {100, 0.05f, 100}, 0, "bot_3");
-    SceneObject* target = world.CreateObject("target");
-    target->layer = Layers::Enemy;
-    target->AddComponent<BoxCollider>()->size = {2, 1, 2};
-    target->transform().SetPosition({100, 6.5f, 112});
+    SceneObject* target = BoxTarget({100, 6.5f, 112});
     Frames(1);
     r->enabled = false;
     FirstSearch();
