@@ -181,6 +181,18 @@ void IntStore::Apply(std::map<std::string, int>& values, const Change& change) {
     }
 }
 
+void IntStore::Append(std::vector<Change>& changes, const Change& change) {
+    const auto sameKey = [&](const Change& c) { return c.key == change.key; };
+    if (change.kind != Change::Kind::Raise) {
+        changes.erase(std::remove_if(changes.begin(), changes.end(), sameKey), changes.end());
+    } else if (auto last = std::find_if(changes.rbegin(), changes.rend(), sameKey);
+               last != changes.rend() && last->kind == Change::Kind::Raise) {
+        last->value = std::max(last->value, change.value);
+        return;
+    }
+    changes.push_back(change);
+}
+
 void IntStore::Reload() {
     if (file_.empty()) {
         SayOnce(
@@ -191,15 +203,15 @@ void IntStore::Reload() {
     const Disk disk = Read();
     std::lock_guard<std::mutex> lock(mutex_);
     values_ = disk.values;
-    for (const Change& change : unsaved_)
-        Apply(values_, change);
-    for (const Change& change : pending_)
-        Apply(values_, change);
+    for (const std::vector<Change>* changes : {&unsaved_, &writingNow_, &pending_}) {
+        for (const Change& change : *changes)
+            Apply(values_, change);
+    }
 }
 
 bool IntStore::WaitForWrites(std::chrono::milliseconds timeout) {
     std::unique_lock<std::mutex> lock(mutex_);
-    return drained_.wait_for(lock, timeout, [this] { return pending_.empty(); });
+    return drained_.wait_for(lock, timeout, [this] { return pending_.empty() && writingNow_.empty(); });
 }
 
 std::filesystem::path IntStore::Target() {
@@ -275,7 +287,7 @@ void IntStore::Submit(const Change& change) {
         std::lock_guard<std::mutex> lock(mutex_);
         Apply(values_, change);
         if (!file_.empty())
-            pending_.push_back(change);
+            Append(pending_, change);
     }
     if (file_.empty()) {
         Reload();  // says once that nothing is saved
@@ -296,28 +308,28 @@ bool IntStore::TryWrite() {
         return false;
     if (lock.held())
         RemoveLeftovers();
-    std::vector<Change> earlier;
-    std::vector<Change> batch;
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        earlier = unsaved_;
-        batch = pending_;
+        writingNow_.swap(pending_);
     }
+    // Only this thread, holding `writing_`, changes `unsaved_` and `writingNow_`.
     Disk disk = Read();
-    for (const Change& change : earlier)
+    for (const Change& change : unsaved_)
         Apply(disk.values, change);
-    for (const Change& change : batch)
+    for (const Change& change : writingNow_)
         Apply(disk.values, change);
     const bool written = disk.safeToReplace && Write(disk);
     if (!disk.safeToReplace)
         SayOnce("IntStore: " + file_.string() + " is kept as it is; new values last for this run only");
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(batch.size()));
-        if (written)
-            unsaved_.erase(unsaved_.begin(), unsaved_.begin() + static_cast<std::ptrdiff_t>(earlier.size()));
-        else
-            unsaved_.insert(unsaved_.end(), batch.begin(), batch.end());
+        if (written) {
+            unsaved_.clear();
+        } else {
+            for (const Change& change : writingNow_)
+                Append(unsaved_, change);
+        }
+        writingNow_.clear();
         values_ = disk.values;
         for (const Change& change : pending_)
             Apply(values_, change);

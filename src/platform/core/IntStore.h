@@ -82,6 +82,9 @@ private:
         std::filesystem::path target;
     };
     static void Apply(std::map<std::string, int>& values, const Change& change);
+    // Adds `change`, dropping the changes it overrides: a slider dragged while nothing can be
+    // written keeps a change or two per key, not one per step.
+    static void Append(std::vector<Change>& changes, const Change& change);
     Disk Read();
     std::filesystem::path Target();
     void Submit(const Change& change);
@@ -100,6 +103,8 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, int> values_;
     std::vector<Change> pending_;
+    // The changes the writing thread took from `pending_` and is writing now.
+    std::vector<Change> writingNow_;
     // Changes that could not be written (the file is not ours to replace): kept for this run and
     // written with the next change that can be.
     std::vector<Change> unsaved_;

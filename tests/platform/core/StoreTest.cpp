@@ -501,8 +501,11 @@ TEST_F(StoreTest, AWriteNeverWaitsForAnotherCopysLock) {
             const int other = ::open((file.string() + ".lock").c_str(), O_RDWR);
             if (other < 0 || ::flock(other, LOCK_EX) != 0)
                 return 3;
-            store.SetInt("opt_music_volume", 40);  // would wait here while the lock is held
+            // A slider dragged down to 40, then a result: no step waits for the lock.
+            for (int step = 100; step >= 40; --step)
+                store.SetInt("opt_music_volume", step);
             store.RaiseInt("score", 70);
+            store.RaiseInt("score", 60);
             if (store.GetInt("opt_music_volume") != 40 || store.GetInt("score") != 70)
                 return 1;
             if (IntStore(file).HasKey("opt_music_volume"))
