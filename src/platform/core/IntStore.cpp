@@ -66,7 +66,8 @@ bool CreateFolder(const std::filesystem::path& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     // Another copy of the game may have made it at the same moment: what counts is that it is there.
-    if (std::filesystem::is_directory(folder))
+    std::error_code statError;
+    if (std::filesystem::is_directory(folder, statError))
         return true;
     Log::Write("IntStore: cannot create the data folder " + folder.string() + ": " +
                (ec ? ec.message() : "something else is in its place"));
