@@ -49,14 +49,6 @@ std::filesystem::path Suffixed(const std::filesystem::path& file, const std::str
     return p;
 }
 
-// A read that hit the size cap ends inside a line: that line is not a value.
-std::string_view WholeLines(const DurableFile::ReadResult& read) {
-    std::string_view text = read.text;
-    if (read.truncated)
-        text = text.substr(0, text.rfind('\n') + 1);
-    return text;
-}
-
 bool StrictlyInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
     const auto [folderEnd, pathAt] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
     return folderEnd == folder.end() && pathAt != path.end();
@@ -237,7 +229,7 @@ IntStore::Disk IntStore::Read() {
     const DurableFile::ReadResult copy = DurableFile::Read(lastGoodCopy(), kMaxFileSize);
     const bool recovered = copy.status == DurableFile::Status::Ok;
     if (recovered) {
-        const StoreText::Parsed parsed = StoreText::Parse(WholeLines(copy));
+        const StoreText::Parsed parsed = StoreText::Parse(copy.text, copy.truncated);
         disk.values = parsed.values;
         if (parsed.newerVersion) {
             disk.safeToReplace = false;
@@ -266,7 +258,7 @@ IntStore::Disk IntStore::Read() {
         case DurableFile::Status::Ok:
             break;
     }
-    const StoreText::Parsed parsed = StoreText::Parse(WholeLines(main));
+    const StoreText::Parsed parsed = StoreText::Parse(main.text, main.truncated);
     if (parsed.newerVersion) {
         disk.safeToReplace = false;
         SayOnce("IntStore: " + name +

@@ -609,6 +609,7 @@ TEST_F(StoreTest, LinksAreFollowedOnlyInsideTheDataFolder) {
         }));
         EXPECT_TRUE(std::filesystem::is_symlink(file));
         EXPECT_EQ(IntStore(file).GetInt("score"), 45);
+        EXPECT_EQ(Log::Contains("leads out of the data folder"), !c.inside);
         if (c.target != "/dev/zero") {
             EXPECT_EQ(ReadRaw(c.target) == before, !c.inside);
         }
