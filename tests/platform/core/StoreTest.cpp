@@ -165,8 +165,9 @@ TEST_F(StoreTest, KeepsEveryEntryThatParses) {
     }
 }
 
-// The store's file cannot be read: the last good copy beside it gives the values back; without
-// a copy the file is not written over.
+// The store's file cannot be read: the last good copy beside it gives the values back for the
+// run, and the file is never written over, neither from the copy (which may be older) nor
+// without one.
 TEST_F(StoreTest, UnreadableFileIsNeverWrittenOverWithLess) {
     IntStore(file).SetInt("score", 50);
     ASSERT_TRUE(std::filesystem::exists(IntStore(file).lastGoodCopy()));
@@ -191,6 +192,17 @@ TEST_F(StoreTest, UnreadableFileIsNeverWrittenOverWithLess) {
         store.RaiseInt("score", 30);
         return IntStore(file).GetInt("score") == 50 ? 0 : 2;
     }));
+    // An older copy beside it: the file is not written over from the copy either.
+    ::chmod(file.c_str(), 0644);
+    WriteRaw(file, "tank-battle-store 1\nscore 40\n");
+    WriteRaw(IntStore(file).lastGoodCopy(), "tank-battle-store 1\nscore 35\n");
+    ::chmod(file.c_str(), 0);
+    EXPECT_TRUE(asUser([this] {
+        IntStore(file).RaiseInt("score", 38);
+        return 0;
+    }));
+    ::chmod(file.c_str(), 0644);
+    EXPECT_EQ(IntStore(file).GetInt("score"), 40);
     // No copy: the value cannot be recovered, so the file keeps it.
     IntStore(file).SetInt("score", 50);
     ::chmod(file.c_str(), 0);
@@ -551,26 +563,6 @@ TEST_F(StoreTest, AFileFromANewerVersionIsNotWrittenOver) {
     for (const std::string& line : Log::Lines())
         said += line.find("newer version") != std::string::npos;
     EXPECT_EQ(said, 1);
-}
-
-// A store that cannot be read is never written over from the last good copy, which may be older.
-TEST_F(StoreTest, AnUnreadableFileIsNotReplacedByAnOlderCopy) {
-    WriteRaw(file, "tank-battle-store 1\nscore 40\n");
-    WriteRaw(IntStore(file).lastGoodCopy(), "tank-battle-store 1\nscore 35\n");
-    std::filesystem::permissions(folder, std::filesystem::perms::all);
-    ::chmod(file.c_str(), 0);
-    const bool ran = InChild([this] {
-        if (::geteuid() == 0 && ::setuid(65534) != 0)
-            return 90;
-        if (::access(file.c_str(), R_OK) == 0)
-            return 91;
-        IntStore(file).RaiseInt("score", 38);
-        return 0;
-    });
-    ::chmod(file.c_str(), 0644);
-    if (!ran)
-        GTEST_SKIP() << "no user here for whom a file can be unreadable";
-    EXPECT_EQ(IntStore(file).GetInt("score"), 40);
 }
 
 // A link at the store's path is read and written through while it stays inside the data folder;
