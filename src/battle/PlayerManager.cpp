@@ -5,6 +5,7 @@
 #include "battle/DataManager.h"
 #include "battle/Settings.h"
 #include "platform/core/Layers.h"
+#include "platform/core/Log.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
@@ -23,6 +24,12 @@ constexpr float kSpawnHeight = 50.0f;
 constexpr float kTeam0Z = 20.0f;
 constexpr float kTeam1Z = 180.0f;
 const glm::vec3 kPlayerSpawn{100.0f, kSpawnHeight, kTeam0Z};
+
+// A list's entry at `index`, or null when the scene configured none there.
+template <class T>
+T* Entry(const std::vector<Ref<T>>& list, std::size_t index) {
+    return index < list.size() ? list[index].Get() : nullptr;
+}
 
 }  // namespace
 
@@ -94,13 +101,20 @@ SceneObject* PlayerManager::LiveRobot(int type, const std::string& nikename, int
     if (type == 0) {
         list = cannons;
     } else if (type == 1) {
-        list = {teamId == 0 ? tanks[0] : tanks[1]};
+        list = {Entry(tanks, teamId == 0 ? 0 : 1)};
     } else {
         list = mans;
     }
-    const auto index = static_cast<std::size_t>(Random::Range(0, static_cast<int>(list.size())));
+    SceneObject* templ =
+        list.empty() ? nullptr
+                     : Entry(list, static_cast<std::size_t>(Random::Range(0, static_cast<int>(list.size()))));
+    if (!templ) {
+        Log::Write("PlayerManager: no robot template of kind " + std::to_string(type) + " for team " +
+                   std::to_string(teamId) + "; " + nikename + " stays out");
+        return nullptr;
+    }
     const glm::vec3 position{x, kSpawnHeight, teamId == 0 ? kTeam0Z : kTeam1Z};
-    SceneObject* robot = world().Instantiate(*list[index], position, facing);
+    SceneObject* robot = world().Instantiate(*templ, position, facing);
     robot->layer = Layers::NameToLayer(teamId == 0 ? "Player" : "Enemy");
 
     SceneObject* label = world().Instantiate(canvasPrefab->gameObject(), &robot->transform());
@@ -116,8 +130,13 @@ Player* PlayerManager::CurrentPlayer() const {
 }
 
 SceneObject* PlayerManager::LivePlayer(int type) {
-    SceneObject* vehicle =
-        world().Instantiate(*player[static_cast<std::size_t>(type)], kPlayerSpawn, glm::quat(1, 0, 0, 0));
+    SceneObject* templ = type < 0 ? nullptr : Entry(player, static_cast<std::size_t>(type));
+    if (!templ) {
+        Log::Write("PlayerManager: no vehicle template of kind " + std::to_string(type) + " for the player");
+        ShowChooseCarPannel();
+        return nullptr;
+    }
+    SceneObject* vehicle = world().Instantiate(*templ, kPlayerSpawn, glm::quat(1, 0, 0, 0));
     Player* p = vehicle->GetComponent<Player>();
     current_ = p;
     p->joystick = joystick;
@@ -140,8 +159,10 @@ SceneObject* PlayerManager::LivePlayer(int type) {
     } else if (type == 1) {
         crosshair = 1;
     }
-    crosshairs[crosshair]->gameObject().SetActive(true);
-    p->crosshair = crosshairs[crosshair];
+    if (Transform* aim = Entry(crosshairs, crosshair)) {
+        aim->gameObject().SetActive(true);
+        p->crosshair = aim;
+    }
 
     auto* fire = openFire->GetComponent<ButtonExtension>();
     fire->onPress.AddListener(p, &Player::OpenAutoFire);
