@@ -205,8 +205,11 @@ unsigned short HttpFront::port() const {
 
 void HttpFront::Accept() {
     acceptor_.async_accept([this](beast::error_code ec, tcp::socket socket) {
-        if (!ec)
+        if (!ec) {
+            // Replies are small and awaited: send them at once.
+            socket.set_option(tcp::no_delay(true), ec);
             std::make_shared<Session>(std::move(socket), matchmaker_)->Read();
+        }
         if (ec != boost::asio::error::operation_aborted)
             Accept();
     });

@@ -31,7 +31,7 @@ void Matchmaker::Ask(TicketBook::Ticket& ticket) {
                                 t->seat = std::move(grant);
                                 ++matched_;
                                 lastWhy_.erase(id);
-                                AnswerWaiters(false);
+                                AnswerWaiters(&id);
                             } else {
                                 lastWhy_[id] = why;
                             }
@@ -46,7 +46,7 @@ bool Matchmaker::Wait(const std::string& id, std::chrono::milliseconds upTo, Rep
         reply(AnswerFor(*ticket));
         return true;
     }
-    waiters_.push_back({id, std::chrono::steady_clock::now() + upTo, std::move(reply)});
+    waiters_.emplace(id, Waiter{std::chrono::steady_clock::now() + upTo, std::move(reply)});
     return true;
 }
 
@@ -59,7 +59,7 @@ void Matchmaker::Tick() {
         if (!t.asking)
             Ask(t);
     });
-    AnswerWaiters(true);
+    AnswerWaiters(nullptr);
     timer_.expires_after(kRetry);
     timer_.async_wait([this](boost::system::error_code ec) {
         if (!ec)
@@ -67,25 +67,27 @@ void Matchmaker::Tick() {
     });
 }
 
-void Matchmaker::AnswerWaiters(bool timeUp) {
+void Matchmaker::AnswerWaiters(const std::string* onlyTicket) {
     const auto now = std::chrono::steady_clock::now();
+    auto at = onlyTicket ? waiters_.lower_bound(*onlyTicket) : waiters_.begin();
+    const auto end = onlyTicket ? waiters_.upper_bound(*onlyTicket) : waiters_.end();
     std::vector<std::pair<Reply, Answer>> due;
-    for (auto at = waiters_.begin(); at != waiters_.end();) {
-        const TicketBook::Ticket* t = book_.Find(at->ticket);
+    while (at != end) {
+        const TicketBook::Ticket* t = book_.Find(at->first);
         const bool settled = !t || t->status != TicketBook::Status::Waiting;
-        if (settled || (timeUp && now >= at->until)) {
+        if (settled || now >= at->second.until) {
             Answer answer;
             if (t)
                 answer = AnswerFor(*t);
             else
                 answer.status = TicketBook::Status::Expired;
-            due.emplace_back(std::move(at->reply), std::move(answer));
+            due.emplace_back(std::move(at->second.reply), std::move(answer));
             at = waiters_.erase(at);
         } else {
             ++at;
         }
     }
-    // Replies may open tickets or wait again: call them once the list is consistent.
+    // Replies may open tickets or wait again: call them once the waiters are consistent.
     for (auto& [reply, answer] : due)
         reply(answer);
 }

@@ -42,21 +42,21 @@ public:
 
 private:
     struct Waiter {
-        std::string ticket;
         std::chrono::steady_clock::time_point until;
         Reply reply;
     };
 
     void Ask(TicketBook::Ticket& ticket);
     void Tick();
-    void AnswerWaiters(bool timeUp);
+    // Answers the waiters of tickets that are settled, and those whose wait is over.
+    void AnswerWaiters(const std::string* onlyTicket);
     Answer AnswerFor(const TicketBook::Ticket& ticket) const;
 
     Allocator& allocator_;
     TicketBook book_;
     TicketBook::Clock::duration lifetime_;
     std::map<std::string, std::string> lastWhy_;
-    std::vector<Waiter> waiters_;
+    std::multimap<std::string, Waiter> waiters_;
     boost::asio::steady_timer timer_;
     long matched_ = 0;
     long expired_ = 0;

@@ -1,14 +1,24 @@
 #include "TicketBook.h"
 
-#include <random>
+#include <sys/random.h>
 
+#include <stdexcept>
+#include <vector>
+
+// From the kernel's generator in one call: tokens admit players to rooms, so they must not be
+// guessable (and std::random_device costs a trapped instruction per word on some machines).
 std::string TicketBook::RandomHex(std::size_t bytes) {
-    static std::random_device device;
     static const char* const kDigits = "0123456789abcdef";
+    std::vector<unsigned char> raw(bytes);
+    for (std::size_t got = 0; got < bytes;) {
+        const ssize_t n = getrandom(raw.data() + got, bytes - got, 0);
+        if (n < 0)
+            throw std::runtime_error("no random bytes from the kernel");
+        got += static_cast<std::size_t>(n);
+    }
     std::string out;
     out.reserve(bytes * 2);
-    for (std::size_t i = 0; i < bytes; ++i) {
-        const unsigned byte = device() & 0xFFu;
+    for (const unsigned char byte : raw) {
         out += kDigits[byte >> 4];
         out += kDigits[byte & 0xFu];
     }
