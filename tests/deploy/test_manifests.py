@@ -48,7 +48,9 @@ class ManifestsTest(unittest.TestCase):
     def test_broken_copies_are_refused_with_the_field_named(self):
         fleet = load("fleet.yaml")[0]
         autoscaler = load("fleet-autoscaler.yaml")[0]
+        matchmaker = load("matchmaker.yaml")[0]
         pod = ["spec", "template", "spec", "template", "spec", "containers", 0]
+        matchmaker_pod = ["spec", "template", "spec", "containers", 0]
 
         def edit(doc, path, value=None, drop=False):
             broken = copy.deepcopy(doc)
@@ -75,6 +77,11 @@ class ManifestsTest(unittest.TestCase):
             ("a fleet name that is no DNS label", edit(autoscaler, ["spec", "fleetName"], "Rooms_1"),
              "fleetName"),
             ("no name", edit(fleet, ["metadata", "name"], drop=True), "name"),
+            ("a misspelt probe field in the matchmaker",
+             edit(matchmaker, matchmaker_pod + ["readinessProbe", "httpGet", "paht"], "/healthz"), "paht"),
+            ("container ports of the wrong type in the matchmaker",
+             edit(matchmaker, matchmaker_pod + ["ports", 0, "containerPort"], "8000"), "containerPort"),
+            ("a deployment without its selector", edit(matchmaker, ["spec", "selector"], drop=True), "selector"),
         ]
         for what, doc, field in cases:
             with self.subTest(what):

@@ -5,8 +5,10 @@ Each document of a kind defined in the CRD file is validated against that kind's
 openAPIV3Schema, read as Kubernetes reads it: OpenAPI 3.0 semantics (Draft-4 JSON Schema with
 boolean exclusiveMinimum, `nullable`, `x-kubernetes-int-or-string`), and unknown fields are
 errors rather than silently pruned, so a misspelt field fails here instead of vanishing on the
-cluster. Documents of the built-in kinds get a structural check only (apiVersion, kind,
-metadata.name, a spec): their schemas are not in the CRD file.
+cluster. A Deployment's pod template is validated against the pod template schema that the
+game server definition embeds (the same Kubernetes type); other documents of the built-in kinds
+get a structural check only (apiVersion, kind, metadata.name, a spec): their schemas are not in
+the CRD file.
 
 usage: manifest_check.py --crds CRDS.yaml MANIFEST.yaml [...]
 exit status: 0 all valid, 1 a document is invalid, 2 bad arguments or unreadable files
@@ -18,7 +20,6 @@ import jsonschema
 import yaml
 
 BUILT_IN_KINDS = {
-    ("apps/v1", "Deployment"),
     ("v1", "Service"),
     ("v1", "ConfigMap"),
     ("v1", "Secret"),
@@ -66,6 +67,36 @@ def strict(schema):
     return out
 
 
+def deployment_schema(pod_template):
+    """A Deployment whose pod template is the Kubernetes PodTemplateSpec the CRDs embed."""
+    return {
+        "type": "object",
+        "required": ["apiVersion", "kind", "metadata", "spec"],
+        "additionalProperties": False,
+        "properties": {
+            "apiVersion": {"enum": ["apps/v1"]},
+            "kind": {"enum": ["Deployment"]},
+            "metadata": OBJECT_META,
+            "spec": {
+                "type": "object",
+                "required": ["selector", "template"],
+                "additionalProperties": False,
+                "properties": {
+                    "replicas": {"type": "integer", "minimum": 0},
+                    "selector": {
+                        "type": "object",
+                        "additionalProperties": False,
+                        "properties": {"matchLabels": {"type": "object", "additionalProperties": {"type": "string"}}},
+                    },
+                    "strategy": {"type": "object"},
+                    "revisionHistoryLimit": {"type": "integer", "minimum": 0},
+                    "template": pod_template,
+                },
+            },
+        },
+    }
+
+
 def load_schemas(crd_path):
     schemas = {}
     with open(crd_path, encoding="utf-8") as f:
@@ -83,6 +114,10 @@ def load_schemas(crd_path):
                 body["required"] = sorted(set(body.get("required", [])) | {"apiVersion", "kind", "metadata"})
                 body["additionalProperties"] = False
                 schemas[(f"{group}/{version['name']}", kind)] = body
+    fleet = schemas.get(("agones.dev/v1", "Fleet"))
+    if fleet:
+        pod_template = fleet["properties"]["spec"]["properties"]["template"]["properties"]["spec"]["properties"]["template"]
+        schemas[("apps/v1", "Deployment")] = deployment_schema(pod_template)
     return schemas
 
 
