@@ -10,10 +10,6 @@
 #include "vehicles/Car.h"
 #include "widgets/EnemyPointer.h"
 
-namespace {
-constexpr const char* kPlayer = "Player";
-}
-
 float HitFeedback::BearingFromView(const glm::vec3& eye, const glm::vec3& forward, const glm::vec3& from) {
     const glm::vec2 ahead{forward.x, forward.z};
     const glm::vec2 to{from.x - eye.x, from.z - eye.z};
@@ -43,13 +39,13 @@ void HitFeedback::Start() {
         damageMark->gameObject().SetActive(false);
 }
 
-void HitFeedback::OnStruck(Car* victim, std::string shooter, glm::vec3 from) {
-    if (shooter == kPlayer && victim->GetNickname() != kPlayer && hitMarker) {
+void HitFeedback::OnStruck(Car* victim, int shooterSeat, glm::vec3 from) {
+    if (shooterSeat == Car::kPlayerSeat && victim->seat != Car::kPlayerSeat && hitMarker) {
         hitLeft_ = kHitMarkerSeconds;
         hitMarker->gameObject().SetActive(true);
     }
     const Camera* camera = Camera::main();
-    if (victim->GetNickname() == kPlayer && damageMark && camera) {
+    if (victim->seat == Car::kPlayerSeat && damageMark && camera) {
         const Transform& view = camera->transform();
         const glm::vec2 place = RingPosition(BearingFromView(view.position(), view.forward(), from));
         if (damagePointer)

@@ -187,7 +187,7 @@ TEST_F(AppHudContrastTest, ABlowShowsARedRingRoundTheCrosshairWithItsArrowToward
     ASSERT_NE(me, nullptr);
     const Transform& eye = Camera::main()->transform();
     const glm::vec3 right = glm::normalize(glm::vec3(eye.right().x, 0.0f, eye.right().z));
-    Car::onStruck.Invoke(me, "bot_10", eye.position() + 20.0f * right);
+    Car::onStruck.Invoke(me, 10, eye.position() + 20.0f * right);
     app.capture = true;
     Frames(2);
     const Texture2D shot = app.lastFrame();

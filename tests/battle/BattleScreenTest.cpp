@@ -51,8 +51,9 @@ protected:
         input.Up(5, at);
         Frames(2);
     }
-    // Two blasts of a cannon shell fired by `shooter` (of team 1 unless `layer` says), at the player.
-    void BlowUp(Player& p, const std::string& shooter, int layer = Layers::Enemy) {
+    // Two blasts of a cannon shell fired by `shooter` in `seat` (of team 1 unless `layer` says), at
+    // the player.
+    void BlowUp(Player& p, const std::string& shooter, int layer = Layers::Enemy, int seat = 10) {
         SceneObject* blast = spawner()
                                  .cannons[0]
                                  ->GetComponent<Car>()
@@ -62,6 +63,7 @@ protected:
             SceneObject* e = world.Instantiate(*blast, p.transform().position(), glm::quat(1, 0, 0, 0));
             e->GetComponent<Explosion>()->source = shooter;
             e->GetComponent<Explosion>()->team = layer;
+            e->GetComponent<Explosion>()->sourceSeat = seat;
             Frames(4);
         }
     }
@@ -121,17 +123,18 @@ TEST_F(BattleScreenTest, DeathByTheirOwnShellTellsThePlayerSo) {
     struct Case {
         const char* shooter;
         int layer;
+        int seat;
         const char* says;
         glm::vec4 color;
     };
-    for (const Case& c : {Case{"bot_10", Layers::Enemy, "击毁者：bot_10", {1, 0, 0, 1}},
-                          Case{"bot_1", Layers::Player, "击毁者：bot_1", {0, 1, 0, 1}},
-                          Case{"Player", Layers::Player, "你击毁了自己", {0, 1, 0, 1}}}) {
+    for (const Case& c : {Case{"bot_10", Layers::Enemy, 10, "击毁者：bot_10", {1, 0, 0, 1}},
+                          Case{"bot_1", Layers::Player, 1, "击毁者：bot_1", {0, 1, 0, 1}},
+                          Case{"Player", Layers::Player, Car::kPlayerSeat, "你击毁了自己", {0, 1, 0, 1}}}) {
         SCOPED_TRACE(c.shooter);
         Load(2, {1});
         spawner().JoinMatch(1);
         Frames(120 * 4);
-        BlowUp(*world.FindObjectOfType<Player>(), c.shooter, c.layer);
+        BlowUp(*world.FindObjectOfType<Player>(), c.shooter, c.layer, c.seat);
         const Text& killer =
             *Named("death_notice")->transform().Find("killer")->gameObject().GetComponent<Text>();
         EXPECT_EQ(killer.text, c.says);
@@ -165,7 +168,7 @@ TEST_F(BattleScreenTest, ABlowIsMarkedOnARingRoundTheCrosshairTowardsWhereItCame
     for (const Case& c : {Case{"ahead", ahead, {0, 1}, "↑"}, Case{"right", right, {1, 0}, "→"},
                           Case{"behind", -ahead, {0, -1}, "↓"}, Case{"left", -right, {-1, 0}, "←"}}) {
         SCOPED_TRACE(c.from);
-        Car::onStruck.Invoke(&me, "bot_10", eye.position() + 20.0f * c.direction);
+        Car::onStruck.Invoke(&me, 10, eye.position() + 20.0f * c.direction);
         Frames(1);
         SceneObject* ring = Named("damage_ring");
         ASSERT_TRUE(ring && ring->activeInHierarchy());

@@ -114,9 +114,10 @@ TEST_F(ResultTest, TheLineFitsTheOutcomeAndTheTallyFollows) {
         world.Step(0.01f);
         world.Step(0.01f);
         for (int i = 0; i < 3; ++i)
-            Game::instance->ScoreCount("Player", "bot_1" + std::to_string(i), 1, 0, 1);
-        Game::instance->ScoreCount("Player", "Player", 2, 0, 0);
-        Game::instance->ScoreCount("bot_10", "Player", 1, 1, 0);
+            Game::instance->ScoreCount("Player", "bot_1" + std::to_string(i), 1, 0, 1, Car::kPlayerSeat,
+                                       11 + i);
+        Game::instance->ScoreCount("Player", "Player", 2, 0, 0, Car::kPlayerSeat, Car::kPlayerSeat);
+        Game::instance->ScoreCount("bot_10", "Player", 1, 1, 0, 10, Car::kPlayerSeat);
         world.Step(61.5f);
         Game::instance->GameOver(c.won);
         world.Step(0.01f);
