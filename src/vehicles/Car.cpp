@@ -112,9 +112,18 @@ void Car::Move() {
     }
 }
 
+float Car::FrameScale() {
+    return Time::deltaTime() / kTunedFrameTime;
+}
+
 void Car::Turn() {
+    const float step = speedR * FrameScale();
     if (axisX != 0.0f && rig) {
-        rig->MoveRotation(rig->rotation() * MathUtil::AngleAxis(axisX * speedR, glm::vec3(0, 1, 0)));
+        const glm::quat turned = rig->rotation() * MathUtil::AngleAxis(axisX * step, glm::vec3(0, 1, 0));
+        rig->MoveRotation(turned);
+        // The node turns at once as well: what is read from it before the next physics step (the
+        // robot's heading and muzzle, the gun, the chase camera) must not lag a step behind.
+        transform().SetRotation(turned);
     }
     if (axisY == 0.0f)
         return;
@@ -125,15 +134,11 @@ void Car::Turn() {
         if ((20.0f < e && e < 280.0f && axisY < 0.0f) || (40.0f < e && e < 300.0f && axisY > 0.0f))
             axisY = 0.0f;
     } else {
-        const float a = gun->localEulerAngles().y + axisY * speedR;
+        const float a = gun->localEulerAngles().y + axisY * step;
         if (!(a < 50.0f || a > 310.0f))
             return;
     }
-    TurnGun();
-}
-
-void Car::TurnGun() {
-    gun->Rotate(gunAxis, axisY * speedR, Space::Self);
+    gun->Rotate(gunAxis, axisY * step, Space::Self);
 }
 
 void Car::Aim() {
