@@ -15,6 +15,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/GroundTilt.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -149,11 +150,14 @@ void Car::Aim() {
 }
 
 glm::vec3 Car::GetGunShootFx() const {
-    if (type == 0)
-        return -gun->right();
-    if (type == 1)
-        return gun->forward();
-    return muzzle->forward();
+    const glm::vec3 fx = type == 0 ? -gun->right() : type == 1 ? gun->forward() : muzzle->forward();
+    const auto* tilt = GetComponent<GroundTilt>();
+    return tilt ? tilt->ShownDirection(fx) : fx;
+}
+
+glm::vec3 Car::MuzzlePosition() const {
+    const auto* tilt = GetComponent<GroundTilt>();
+    return tilt ? tilt->ShownPoint(muzzle->position()) : muzzle->position();
 }
 
 void Car::FixedUpdate() {
@@ -168,7 +172,9 @@ void Car::OpenFire() {
     if (!isAlive || shootCDTime < shootMaxCDTime)
         return;
     shootCDTime = 0.0f;
-    SceneObject* shell = world().Instantiate(*bombPrefab, muzzle->position(), gun->rotation());
+    const auto* tilt = GetComponent<GroundTilt>();
+    SceneObject* shell = world().Instantiate(*bombPrefab, MuzzlePosition(),
+                                             tilt ? tilt->tilt * gun->rotation() : gun->rotation());
     glm::vec3 velocity;
     if (type == 0) {
         GameSound::Play("cannonOpenfire");

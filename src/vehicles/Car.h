@@ -49,7 +49,10 @@ public:
     void InitCanvas(Transform* c, const std::string& name, int teamId);
     void InitCanvasByPlayer();
     void Aim();
+    // The launch direction and the muzzle's position as the vehicle is drawn, leaning with the
+    // ground under it: shells leave along the barrel the player sees.
     glm::vec3 GetGunShootFx() const;
+    glm::vec3 MuzzlePosition() const;
     void OpenFire();
 
     const std::string& GetNickname() const { return nickname; }

@@ -89,7 +89,8 @@ bool Player::OnControl(int fingerId) const {
 
 void Player::CrosshairCheck() {
     RaycastHit hit;
-    if (!Physics::Raycast(muzzle->position(), muzzle->forward(), hit, Physics::kMaxRayDistance))
+    // Along the barrel as drawn, which is where the shot goes.
+    if (!Physics::Raycast(MuzzlePosition(), GetGunShootFx(), hit, Physics::kMaxRayDistance))
         return;
     if (hit.gameObject->CompareTag("Bullet"))
         return;

@@ -109,7 +109,7 @@ void Robot::CheckAimRotation() {
 void Robot::CountAngleAndPower(const glm::vec3& target) {
     if (beginGunTurn)
         return;
-    const glm::vec3 m = muzzle->position();
+    const glm::vec3 m = MuzzlePosition();
     const float g = std::fabs(Physics::instance()->gravity().y);
     YThanAim = Random::Range(1.0f, 5.0f);
     velocity = LobVelocity(m, target, YThanAim, g);
@@ -155,7 +155,7 @@ bool Robot::LobAtElevation(const glm::vec3& m, const glm::vec3& target, float el
 }
 
 void Robot::CountAngle(const glm::vec3& target) {
-    velocity = target - muzzle->position();
+    velocity = target - MuzzlePosition();
     beginGunTurn = true;
     axisY = GetGunShootFx().y > MathUtil::Normalized(velocity).y ? -1.0f : 1.0f;
 }
