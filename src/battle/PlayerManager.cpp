@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Slider.h"
+#include "terrain/TerrainChunk.h"
 #include "vehicles/Player.h"
 #include "vehicles/Robot.h"
 #include "widgets/ButtonExtension.h"
@@ -99,7 +100,7 @@ SceneObject* PlayerManager::LiveRobot(int type, const std::string& nikename, int
         list = mans;
     }
     const auto index = static_cast<std::size_t>(Random::Range(0, static_cast<int>(list.size())));
-    const glm::vec3 position{x, kSpawnHeight, teamId == 0 ? kTeam0Z : kTeam1Z};
+    const glm::vec3 position = OnUndugGround({x, kSpawnHeight, teamId == 0 ? kTeam0Z : kTeam1Z});
     SceneObject* robot = world().Instantiate(*list[index], position, facing);
     robot->layer = Layers::NameToLayer(teamId == 0 ? "Player" : "Enemy");
 
@@ -111,13 +112,28 @@ SceneObject* PlayerManager::LiveRobot(int type, const std::string& nikename, int
     return robot;
 }
 
+glm::vec3 PlayerManager::OnUndugGround(const glm::vec3& spawn) const {
+    const TerrainChunk* tile = world().FindObjectOfType<TerrainChunk>();
+    if (!tile)
+        return spawn;
+    // One unit at a time either way, nearer first, as far as a tile's width.
+    for (float step = 0.0f; step <= 200.0f; step += 1.0f) {
+        for (float side : {1.0f, -1.0f}) {
+            const glm::vec3 at = spawn + glm::vec3(side * step, 0.0f, 0.0f);
+            if (tile->DugDepth(at) <= kMaxDugDepth)
+                return at;
+        }
+    }
+    return spawn;
+}
+
 Player* PlayerManager::CurrentPlayer() const {
     return current_.Get();
 }
 
 SceneObject* PlayerManager::LivePlayer(int type) {
-    SceneObject* vehicle =
-        world().Instantiate(*player[static_cast<std::size_t>(type)], kPlayerSpawn, glm::quat(1, 0, 0, 0));
+    SceneObject* vehicle = world().Instantiate(*player[static_cast<std::size_t>(type)],
+                                               OnUndugGround(kPlayerSpawn), glm::quat(1, 0, 0, 0));
     Player* p = vehicle->GetComponent<Player>();
     current_ = p;
     p->joystick = joystick;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Singleton.h"
@@ -58,6 +60,10 @@ private:
     void CreateRobot();
     // A kind drawn from robotCanTypes; false when there is none to draw.
     bool DrawKind(int& kind) const;
+    // `spawn`, or the nearest point along its team's start line (the same z) whose ground has not
+    // been dug deeper than kMaxDugDepth: a vehicle never enters at the bottom of a pit.
+    glm::vec3 OnUndugGround(const glm::vec3& spawn) const;
+    static constexpr float kMaxDugDepth = 2.0f;
 
     std::vector<int> robotCanTypes;
     Ref<Player> current_;
