@@ -22,6 +22,8 @@ struct Material;
 // vehicle to the on-screen controls; brings destroyed vehicles back when they ask.
 class PlayerManager : public Cloneable<PlayerManager>, public Singleton<PlayerManager> {
 public:
+    // Ground dug deeper than this below its built height is no place to enter.
+    static constexpr float kMaxDugDepth = 2.0f;
     Ref<Joystick> joystick;
     Ref<Image> hp_img;
     // Index = vehicle kind.
@@ -63,7 +65,6 @@ private:
     // `spawn`, or the nearest point along its team's start line (the same z) whose ground has not
     // been dug deeper than kMaxDugDepth: a vehicle never enters at the bottom of a pit.
     glm::vec3 OnUndugGround(const glm::vec3& spawn) const;
-    static constexpr float kMaxDugDepth = 2.0f;
 
     std::vector<int> robotCanTypes;
     Ref<Player> current_;
