@@ -1,5 +1,5 @@
 # The suites that need no window, no sound card and no second thread, built for the browser and
-# run under node: the engine, the terrain, the vehicles and whole battles.
+# run under node: the engine, the terrain, the vehicles, whole battles and the online protocol.
 add_library(tb_node_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/node/NodeTestMain.cpp)
 target_link_libraries(tb_node_test_main PUBLIC GTest::gtest)
 target_compile_options(tb_node_test_main PRIVATE -fexceptions)
@@ -14,13 +14,15 @@ set(node_suites
   battle vehicles vehicles/plane
   widgets/lookat widgets/press widgets/toggle
   content/looks
+  net
   tools/battle_sim)
 foreach(suite IN LISTS node_suites)
   add_subdirectory(${CMAKE_SOURCE_DIR}/tests/${suite} ${CMAKE_BINARY_DIR}/tests/${suite})
 endforeach()
 # Test files that start processes of their own (a relaunched game, a store writer watched by
-# strace): node has no processes to start.
-set(needs_processes tests/platform/core/StoreTest.cpp tests/battle/RelaunchTest.cpp)
+# strace) or a second thread: node has no processes to start, the browser build no threads.
+set(needs_processes tests/platform/core/StoreTest.cpp tests/platform/core/LogThreadTest.cpp
+                    tests/battle/RelaunchTest.cpp)
 foreach(file IN LISTS needs_processes)
   get_filename_component(dir ${CMAKE_SOURCE_DIR}/${file} DIRECTORY)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/terrain/Terrain.h"
 #include "vehicles/Bomb.h"
+#include "vehicles/Explosion.h"
 #include "vehicles/Player.h"
 #include "vehicles/Robot.h"
 
@@ -15,7 +18,7 @@ namespace {
 TEST(SimOptionsTest, FlagsAndFaults) {
     std::string error;
     auto o = ParseSimOptions({"--players", "6", "--robot-kinds", "2,0", "--check-ground", "--seed", "9",
-                              "--time-limit", "30", "--autopilot", "1", "--repeat", "3"},
+                              "--time-limit", "30", "--autopilot", "1", "--repeat", "3", "--map", "2"},
                              error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->players, 6);
@@ -25,6 +28,7 @@ TEST(SimOptionsTest, FlagsAndFaults) {
     EXPECT_EQ(o->autopilot, 1);
     EXPECT_TRUE(o->checkGround);
     EXPECT_EQ(o->repeat, 3);
+    EXPECT_EQ(o->map, 2);
 
     auto defaults = ParseSimOptions({}, error);
     ASSERT_TRUE(defaults);
@@ -35,8 +39,9 @@ TEST(SimOptionsTest, FlagsAndFaults) {
     EXPECT_EQ(defaults->repeat, 1);
 
     const std::vector<std::vector<std::string>> bad = {
-        {"--players"},        {"--players", "x"}, {"--robot-kinds", "0,3"}, {"--time-limit", "0"},
-        {"--autopilot", "5"}, {"--speed", "2"},   {"--repeat", "0"},        {"--repeat", "x"},
+        {"--players"},         {"--players", "x"},   {"--robot-kinds", "0,3"},
+        {"--time-limit", "0"}, {"--autopilot", "5"}, {"--speed", "2"},
+        {"--repeat", "0"},     {"--repeat", "x"},    {"--map", "3"},
     };
     for (const auto& args : bad) {
         error.clear();
@@ -45,8 +50,63 @@ TEST(SimOptionsTest, FlagsAndFaults) {
     }
 }
 
+// A battle has 0 to 200 vehicles and a finite time limit, so every run ends in bounded memory:
+// 100 000 players took 16 GB, and 0 players with an infinite limit never ended.
+TEST(SimOptionsTest, PlayersAndTimeLimitKeepToTheRangesOfABattle) {
+    struct Case {
+        std::vector<std::string> args;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {{"--players", "0", "--time-limit", "0.5"}, true},
+        {{"--players", "200", "--time-limit", "86400"}, true},
+        {{"--players", "201"}, false},
+        {{"--players", "100000"}, false},
+        {{"--players", "-1"}, false},
+        {{"--players", "99999999999"}, false},
+        {{"--time-limit", "inf"}, false},
+        {{"--time-limit", "-inf"}, false},
+        {{"--time-limit", "nan"}, false},
+        {{"--time-limit", "86401"}, false},
+        {{"--time-limit", "1e39"}, false},
+        {{"--players", "0", "--time-limit", "inf"}, false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto o = ParseSimOptions(c.args, error);
+        EXPECT_EQ(o.has_value(), c.accepted) << c.args[0] << " " << c.args[1] << ": " << error;
+        if (!c.accepted) {
+            EXPECT_NE(error.find("bad value for"), std::string::npos) << error;
+        }
+    }
+}
+
 int TeamOfName(const std::string& name) {
     return std::stoi(name.substr(4)) < 10 ? 0 : 1;
+}
+
+// The first team to reach `target` kills wins: the battle ends in the frame of that kill. Other
+// kills landing in the same frame still count (a team may end with target + 1), and the outcome
+// is the side of the last kill at or above the target.
+void ExpectTheKillTargetEndedIt(const std::vector<KillRecord>& feed, const BattleOutcome& o, int target) {
+    int count[2] = {0, 0};
+    std::optional<float> reachedAt;
+    std::optional<int> lastOverTarget;
+    for (const KillRecord& k : feed) {
+        if (k.killerTeam == k.victimTeam)
+            continue;
+        if (reachedAt) {
+            EXPECT_EQ(k.time, *reachedAt) << "a kill after the frame that reached the target";
+        }
+        if (++count[k.killerTeam] >= target) {
+            reachedAt = reachedAt.value_or(k.time);
+            lastOverTarget = k.killerTeam;
+        }
+    }
+    ASSERT_TRUE(reachedAt.has_value());
+    EXPECT_EQ(count[0], o.kills[0]);
+    EXPECT_EQ(count[1], o.kills[1]);
+    EXPECT_EQ(o.isWin, lastOverTarget == 0);
 }
 
 // Twenty robots: the battle ends by a team's twentieth kill well within 15 game-minutes, and
@@ -63,8 +123,7 @@ TEST(BattleSimTest, RobotBattlesReachTheKillTarget) {
             continue;
         ++ended;
         EXPECT_LE(o.gameTime, 900.0f);
-        EXPECT_EQ(std::max(o.kills[0], o.kills[1]), 20);
-        EXPECT_EQ(o.isWin, o.kills[0] == 20);
+        ExpectTheKillTargetEndedIt(sim.feed().kills(), o, options.players);
         ASSERT_FALSE(sim.feed().kills().empty());
         for (const KillRecord& k : sim.feed().kills()) {
             EXPECT_EQ(k.killerTeam, TeamOfName(k.killer)) << k.killer;
@@ -131,6 +190,61 @@ TEST(BattleSimTest, AutopilotJoinsThroughThePanelAndFiresThroughTheButton) {
         EXPECT_EQ(player->type, kind);
         EXPECT_TRUE(fired);
     }
+}
+
+// Forty vehicles: every name is worn once, and a team-1 tank's shell that meets the team-0 robot
+// wearing its shooter's name bursts on it (shells once passed through every vehicle of the
+// shooter's name, so bot_10 to bot_19 could not hit their namesakes).
+TEST(BattleSimTest, AShellBurstsOnTheEnemyThatSharesItsShootersName) {
+    SimOptions options;
+    options.seed = 7;
+    options.players = 40;
+    options.robotKinds = {1};
+    BattleSim sim(options);
+    sim.Step();
+    std::vector<Robot*> robots = sim.world().FindObjectsOfType<Robot>();
+    ASSERT_EQ(robots.size(), 39u);
+    std::set<std::string> names;
+    std::set<int> seats;
+    Robot* shooter = nullptr;
+    Robot* enemy = nullptr;
+    for (Robot* r : robots) {
+        names.insert(r->GetNickname());
+        seats.insert(r->seat);
+        Robot*& pick = r->GetTeamId() == 1 ? shooter : enemy;
+        if (!pick)
+            pick = r;
+    }
+    EXPECT_EQ(names.size(), robots.size());
+    EXPECT_EQ(seats.size(), robots.size());
+    ASSERT_TRUE(shooter && enemy);
+    enemy->InitCanvas(enemy->GetCanvas(), shooter->GetNickname(), 0);
+
+    // In the middle of the field, far from everyone else: the enemy a few units before the
+    // muzzle of the shooter, which faces -z as team 1 does.
+    shooter->transform().SetPosition({100.0f, 40.0f, 100.0f});
+    enemy->transform().SetPosition({100.0f, 40.0f, 90.0f});
+    sim.Step();
+    shooter->OpenFire();
+    Bomb* shell = nullptr;
+    for (Bomb* b : sim.world().FindObjectsOfType<Bomb>())
+        shell = b->sourceSeat == shooter->seat ? b : shell;
+    ASSERT_NE(shell, nullptr);
+    EXPECT_EQ(shell->source, shooter->GetNickname());
+    const glm::vec3 target = enemy->transform().position() + glm::vec3(0.0f, 0.8f, 0.0f);
+    shell->GetComponent<Rigidbody>()->SetVelocity(glm::normalize(target - shell->transform().position()) *
+                                                  Car::kStraightShotSpeed);
+    const Ref<SceneObject> flying = &shell->gameObject();
+    for (int i = 0; i < 24; ++i)
+        sim.Step();
+    // Struck (the vehicle takes the hit whatever the shell does), and the shell burst on it
+    // instead of flying on through.
+    EXPECT_EQ(enemy->GetHealth(), 100.0f - Car::kHitDamage);
+    EXPECT_FALSE(flying);
+    int burstsAtEnemy = 0;
+    for (const Explosion* e : sim.world().FindObjectsOfType<Explosion>())
+        burstsAtEnemy += glm::distance(e->transform().position(), target) < 2.5f ? 1 : 0;
+    EXPECT_EQ(burstsAtEnemy, 1);
 }
 
 // A robot held two units under the ground counts its seconds there; one blown up counts its parts.
