@@ -16,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Slider.h"
+#include "terrain/TerrainChunk.h"
 #include "vehicles/Player.h"
 #include "vehicles/Robot.h"
 #include "widgets/ButtonExtension.h"
@@ -105,7 +106,7 @@ SceneObject* PlayerManager::LiveRobot(int type, const std::string& nikename, int
     const SeatRecord& s = SeatAt(seat, nikename, teamId);
     const float x = Random::Range(50.0f, 150.0f);
     const glm::quat facing = teamId == 0 ? glm::quat(1, 0, 0, 0) : MathUtil::AngleAxis(180.0f, {0, 1, 0});
-    const glm::vec3 position{x, kSpawnHeight, teamId == 0 ? kTeam0Z : kTeam1Z};
+    const glm::vec3 position = OnUndugGround({x, kSpawnHeight, teamId == 0 ? kTeam0Z : kTeam1Z});
     if (s.person)
         return LiveVehicle(s.personKind >= 0 ? s.personKind : type, s.personName, teamId, seat, true,
                            position, facing);
@@ -194,6 +195,21 @@ SceneObject* PlayerManager::HandOver(int seat) {
     return vehicle;
 }
 
+glm::vec3 PlayerManager::OnUndugGround(const glm::vec3& spawn) const {
+    const TerrainChunk* tile = world().FindObjectOfType<TerrainChunk>();
+    if (!tile)
+        return spawn;
+    // One unit at a time either way, nearer first, as far as a tile's width.
+    for (float step = 0.0f; step <= 200.0f; step += 1.0f) {
+        for (float side : {1.0f, -1.0f}) {
+            const glm::vec3 at = spawn + glm::vec3(side * step, 0.0f, 0.0f);
+            if (tile->DugDepth(at) <= kMaxDugDepth)
+                return at;
+        }
+    }
+    return spawn;
+}
+
 Player* PlayerManager::CurrentPlayer() const {
     return current_.Get();
 }
@@ -205,7 +221,7 @@ SceneObject* PlayerManager::LivePlayer(int type) {
         ShowChooseCarPannel();
         return nullptr;
     }
-    SceneObject* vehicle = world().Instantiate(*templ, kPlayerSpawn, glm::quat(1, 0, 0, 0));
+    SceneObject* vehicle = world().Instantiate(*templ, OnUndugGround(kPlayerSpawn), glm::quat(1, 0, 0, 0));
     Player* p = vehicle->GetComponent<Player>();
     current_ = p;
     p->joystick = joystick;

@@ -37,6 +37,8 @@ struct SeatRecord {
 // vehicle to the on-screen controls; brings destroyed vehicles back when they ask.
 class PlayerManager : public Cloneable<PlayerManager>, public Singleton<PlayerManager> {
 public:
+    // Ground dug deeper than this below its built height is no place to enter.
+    static constexpr float kMaxDugDepth = 2.0f;
     Ref<Joystick> joystick;
     Ref<Image> hp_img;
     // Index = vehicle kind.
@@ -96,6 +98,9 @@ private:
     // A labelled vehicle of `type` for the seat, a robot's or a person's, from its templates.
     SceneObject* LiveVehicle(int type, const std::string& name, int teamId, int seat, bool person,
                              const glm::vec3& position, const glm::quat& facing);
+    // `spawn`, or the nearest point along its team's start line (the same z) whose ground has not
+    // been dug deeper than kMaxDugDepth: a vehicle never enters at the bottom of a pit.
+    glm::vec3 OnUndugGround(const glm::vec3& spawn) const;
 
     std::vector<int> robotCanTypes;
     Ref<Player> current_;

@@ -15,6 +15,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/GroundTilt.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -136,9 +137,18 @@ void Car::Move() {
     }
 }
 
+float Car::FrameScale() {
+    return Time::deltaTime() / kTunedFrameTime;
+}
+
 void Car::Turn() {
+    const float step = speedR * FrameScale();
     if (axisX != 0.0f && rig) {
-        rig->MoveRotation(rig->rotation() * MathUtil::AngleAxis(axisX * speedR, glm::vec3(0, 1, 0)));
+        const glm::quat turned = rig->rotation() * MathUtil::AngleAxis(axisX * step, glm::vec3(0, 1, 0));
+        rig->MoveRotation(turned);
+        // The node turns at once as well: what is read from it before the next physics step (the
+        // robot's heading and muzzle, the gun, the chase camera) must not lag a step behind.
+        transform().SetRotation(turned);
     }
     if (axisY == 0.0f)
         return;
@@ -149,15 +159,11 @@ void Car::Turn() {
         if ((20.0f < e && e < 280.0f && axisY < 0.0f) || (40.0f < e && e < 300.0f && axisY > 0.0f))
             axisY = 0.0f;
     } else {
-        const float a = gun->localEulerAngles().y + axisY * speedR;
+        const float a = gun->localEulerAngles().y + axisY * step;
         if (!(a < 50.0f || a > 310.0f))
             return;
     }
-    TurnGun();
-}
-
-void Car::TurnGun() {
-    gun->Rotate(gunAxis, axisY * speedR, Space::Self);
+    gun->Rotate(gunAxis, axisY * step, Space::Self);
 }
 
 void Car::Aim() {
@@ -168,11 +174,14 @@ void Car::Aim() {
 }
 
 glm::vec3 Car::GetGunShootFx() const {
-    if (type == 0)
-        return -gun->right();
-    if (type == 1)
-        return gun->forward();
-    return muzzle->forward();
+    const glm::vec3 fx = type == 0 ? -gun->right() : type == 1 ? gun->forward() : muzzle->forward();
+    const auto* tilt = GetComponent<GroundTilt>();
+    return tilt ? tilt->ShownDirection(fx) : fx;
+}
+
+glm::vec3 Car::MuzzlePosition() const {
+    const auto* tilt = GetComponent<GroundTilt>();
+    return tilt ? tilt->ShownPoint(muzzle->position()) : muzzle->position();
 }
 
 void Car::FixedUpdate() {
@@ -187,7 +196,9 @@ void Car::OpenFire() {
     if (!isAlive || shootCDTime < shootMaxCDTime)
         return;
     shootCDTime = 0.0f;
-    SceneObject* shell = world().Instantiate(*bombPrefab, muzzle->position(), gun->rotation());
+    const auto* tilt = GetComponent<GroundTilt>();
+    SceneObject* shell = world().Instantiate(*bombPrefab, MuzzlePosition(),
+                                             tilt ? tilt->tilt * gun->rotation() : gun->rotation());
     glm::vec3 velocity;
     if (type == 0) {
         GameSound::Play("cannonOpenfire");

@@ -46,6 +46,11 @@ public:
     static constexpr float kRebirthDelay = 5.0f;
     // Launch speed of the tank's and the man's shots.
     static constexpr float kStraightShotSpeed = 100.0f;
+    // The frame length the per-frame turn steps were tuned at (the battle's 120 frames a second).
+    static constexpr float kTunedFrameTime = 1.0f / 120.0f;
+    // This frame's length in tuned frames: what a per-frame step scales by so it turns as far in a
+    // second at any frame rate (exactly 1 at 120 frames a second).
+    static float FrameScale();
 
     // A live vehicle struck by a shell or an explosion: the vehicle, the shooter's seat and
     // where the blow came from. For the screen's feedback; the damage is Hurt's alone.
@@ -59,7 +64,10 @@ public:
     void InitCanvas(Transform* c, const std::string& name, int teamId);
     void InitCanvasByPlayer();
     void Aim();
+    // The launch direction and the muzzle's position as the vehicle is drawn, leaning with the
+    // ground under it: shells leave along the barrel the player sees.
     glm::vec3 GetGunShootFx() const;
+    glm::vec3 MuzzlePosition() const;
     void OpenFire();
     // Before its start: takes the place of `from` mid-life (a seat changing hands), starting with
     // its health, cooldown and power and with its gun where it was.
@@ -70,7 +78,7 @@ public:
     bool IsAlive() const { return isAlive; }
     float GetHealth() const { return health; }
     float GetPower() const { return power; }
-    // Degrees the body or gun turns in a frame per unit of turn input.
+    // Degrees the body or gun turns in a tuned frame per unit of turn input.
     float GetSpeedR() const { return speedR; }
     float GetShootCDTime() const { return shootCDTime; }
     float GetShootMaxCDTime() const { return shootMaxCDTime; }
@@ -101,7 +109,6 @@ protected:
 private:
     void Move();
     void Turn();
-    void TurnGun();
     void Hurt(float damage, const std::string& source, int sourceSeat, int type, int killerTeamId,
               int bekilledTeamId);
     void Boom();

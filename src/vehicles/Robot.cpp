@@ -98,9 +98,10 @@ void Robot::CheckAimRotation() {
     // good (a halted robot would never line up nor fire): the last step turns what is left,
     // rounded up to a sixteenth of a step. So few step sizes stay the same on every build,
     // whatever the last bit of its maths library's arc cosine.
-    const float step = kTurnInput * GetSpeedR();
-    const float input =
-        findEnemy ? kTurnInput * std::min(1.0f, std::ceil(16.0f * off / step) / 16.0f) : kTurnInput;
+    const float step = kTurnInput * GetSpeedR() * FrameScale();
+    const float input = findEnemy && step > 0.0f
+                            ? kTurnInput * std::min(1.0f, std::ceil(16.0f * off / step) / 16.0f)
+                            : kTurnInput;
     // Exactly ahead or behind has no side: turn right.
     axisX = side < 0.0f ? -input : input;
 }
@@ -108,7 +109,7 @@ void Robot::CheckAimRotation() {
 void Robot::CountAngleAndPower(const glm::vec3& target) {
     if (beginGunTurn)
         return;
-    const glm::vec3 m = muzzle->position();
+    const glm::vec3 m = MuzzlePosition();
     const float g = std::fabs(Physics::instance()->gravity().y);
     // A lob that comes down beside the cannon, on a ridge just ahead, would burst on itself: draw
     // another apex, and try again on a later frame when none clears. While the gun cools down its
@@ -164,7 +165,7 @@ bool Robot::LobAtElevation(const glm::vec3& m, const glm::vec3& target, float el
 }
 
 void Robot::CountAngle(const glm::vec3& target) {
-    velocity = target - muzzle->position();
+    velocity = target - MuzzlePosition();
     beginGunTurn = true;
     axisY = GetGunShootFx().y > MathUtil::Normalized(velocity).y ? -1.0f : 1.0f;
 }
@@ -172,7 +173,9 @@ void Robot::CountAngle(const glm::vec3& target) {
 void Robot::ChangeAxisY() {
     if (!beginGunTurn)
         return;
-    if (std::fabs(GetGunShootFx().y - MathUtil::Normalized(velocity).y) < 0.01f) {
+    const float have = GetGunShootFx().y;
+    const float want = MathUtil::Normalized(velocity).y;
+    if (std::fabs(have - want) < kStopBand) {
         Log::Write("停止");
         axisY = 0.0f;
         beginGunTurn = false;
@@ -182,9 +185,21 @@ void Robot::ChangeAxisY() {
         if (ready && HoldsFire())
             return;
         power = need_power;
+        // Only a shell that leaves counts; a request the cooldown refuses is no shot.
+        const bool ready = IsAlive() && GetShootCDTime() >= GetShootMaxCDTime();
         OpenFire();
-        ++shotsAtTarget;
+        if (ready)
+            ++shotsAtTarget;
+        return;
     }
+    // A long frame's step could jump the gun over the narrow band it must stop in and send it on
+    // to its limit: the step is cut to end just inside the band's near edge, where a gun moving in
+    // 120ths of a second stops. At that rate a step is smaller than what is left, so it is never cut.
+    const float stopAt = std::clamp(want + std::copysign(kStopBand * 0.4f, have - want), -1.0f, 1.0f);
+    const float left = std::fabs(std::asin(stopAt) - std::asin(std::clamp(have, -1.0f, 1.0f)));
+    const float step = GetSpeedR() * FrameScale();
+    if (step > 0.0f && axisY != 0.0f)
+        axisY = std::copysign(std::min(1.0f, glm::degrees(left) / step), axisY);
 }
 
 ShotPath Robot::PlannedShot(const glm::vec3& launch) const {

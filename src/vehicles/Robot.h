@@ -24,6 +24,8 @@ public:
     // The body-turn input while not aligned; also taken when the target lies exactly on the
     // forward-backward line.
     static constexpr float kTurnInput = 10.0f;
+    // The gun stops and fires once its launch direction's height is this near the wanted one.
+    static constexpr float kStopBand = 0.01f;
 
     // The launch velocity of a lob from `muzzle` to `target` whose apex lies `apex` above the
     // higher of the two, under gravity of magnitude `g`.

@@ -55,7 +55,7 @@ void TrajectoryPreview::Update() {
         Hide();
         return;
     }
-    const Path path = Predict(cannon->muzzle->position(), cannon->GetGunShootFx() * cannon->GetPower(),
+    const Path path = Predict(cannon->MuzzlePosition(), cannon->GetGunShootFx() * cannon->GetPower(),
                               Physics::instance()->gravity(), Layers::Mask({"Terrain"}));
     const RectTransform* area =
         dots.front()->transform().parent()->gameObject().GetComponent<RectTransform>();

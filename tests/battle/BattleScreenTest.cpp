@@ -281,7 +281,7 @@ TEST_F(BattleScreenTest, TheCrosshairSitsOnTheScreenOverWhatTheMuzzleLooksAt) {
     body.useGravity = false;
     body.SetVelocity({0, 0, 0});
     Frames(2);
-    const glm::vec3 muzzle = me.muzzle->position(), ahead = me.muzzle->forward();
+    const glm::vec3 muzzle = me.MuzzlePosition(), ahead = me.GetGunShootFx();
     SceneObject* enemy = world.CreateObject("enemy");
     enemy->layer = Layers::Enemy;
     enemy->AddComponent<BoxCollider>()->size = {4, 4, 1};
@@ -297,7 +297,7 @@ TEST_F(BattleScreenTest, TheCrosshairSitsOnTheScreenOverWhatTheMuzzleLooksAt) {
     const glm::vec3 seen = Camera::main()->WorldToScreenPoint(hit.point);
     Transform& crosshair = *spawner().crosshairs[1];
     const glm::vec2 at = crosshair.gameObject().GetComponent<RectTransform>()->ScreenRect().center();
-    ASSERT_GT(glm::length(glm::vec2(seen) - glm::vec2(960, 540)), 40.0f) << "the hit lies off the centre";
+    ASSERT_GT(glm::length(glm::vec2(seen) - glm::vec2(960, 540)), 30.0f) << "the hit lies off the centre";
     EXPECT_NEAR(at.x, seen.x, 3.0f);
     EXPECT_NEAR(at.y, seen.y, 3.0f);
     EXPECT_EQ(crosshair.gameObject().GetComponentInChildren<Image>()->color, glm::vec4(1, 0, 0, 1));

@@ -175,7 +175,9 @@ TEST_F(CarTest, PositiveAxisYLiftsALevelLaunchDirection) {
     }
 }
 
-TEST_F(CarTest, BodyTurnsPerFrameWhateverTheFrameTime) {
+// 0.3 degrees a dragged pixel; the clamp is 10 pixels per 120th of a second, so a long frame
+// takes a longer drag.
+TEST_F(CarTest, BodyTurnsByTheDragClampedPerTunedFrame) {
     for (float dt : {1.0f / 120.0f, 1.0f / 30.0f}) {
         for (float drag : {25.0f, -25.0f, 5.0f}) {
             SCOPED_TRACE(testing::Message() << dt << " " << drag);
@@ -186,7 +188,8 @@ TEST_F(CarTest, BodyTurnsPerFrameWhateverTheFrameTime) {
             for (int i = 0; i < 10; ++i)
                 Drag({drag, 0.0f}, dt);
             const float turned = MathUtil::Wrap360(Yaw(p) - before + 180.0f) - 180.0f;
-            EXPECT_NEAR(turned, 10 * 0.3f * std::clamp(drag, -10.0f, 10.0f), 1e-2f);
+            const float most = 10.0f * dt * 120.0f;
+            EXPECT_NEAR(turned, 10 * 0.3f * std::clamp(drag, -most, most), 1e-2f);
             input.Up(1, finger);
             Frames(1);
             world.DestroyImmediate(&p->gameObject());

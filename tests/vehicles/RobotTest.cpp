@@ -6,6 +6,7 @@
 
 #include "vehicles/VehicleWorld.h"
 
+#include "platform/core/MathUtil.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Text.h"
 #include "vehicles/Bomb.h"
@@ -156,7 +157,11 @@ TEST_F(RobotTest, MediumRangeKeepsDrivingWhenTheBarrelPointsIntoTheGround) {
 
 TEST_F(RobotTest, TargetOnTheForwardBackwardLineTurnsRight) {
     for (float yaw : {0.0f, 90.0f}) {
+        // Placed so that its first roaming point (the origin) lies straight behind it too: it has
+        // not turned either way before the enemy is found.
+        at = yaw == 0.0f ? glm::vec3(0.0f, 50.0f, 100.0f) : glm::vec3(100.0f, 50.0f, 0.0f);
         Robot* r = Still(templates.tanks[0], 0, yaw);
+        const float heading = r->transform().eulerAngles().y;
         const glm::vec3 behind = -r->transform().forward() * 20.0f;
         Enemy(behind);
         FirstSearch();
@@ -164,6 +169,7 @@ TEST_F(RobotTest, TargetOnTheForwardBackwardLineTurnsRight) {
         r->enabled = true;
         Frames(1);
         EXPECT_EQ(r->GetAxisX(), Robot::kTurnInput);
+        EXPECT_GT(MathUtil::Wrap360(r->transform().eulerAngles().y - heading + 180.0f) - 180.0f, 0.0f);
         world.DestroyImmediate(&r->gameObject());
     }
 }

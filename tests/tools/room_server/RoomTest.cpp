@@ -233,7 +233,10 @@ TEST_F(RoomTest, InputsAreClampedAndStaleOnesIgnored) {
     events.clear();
     const glm::vec3 from = car->transform().position();
     const glm::vec3 right = car->transform().right();
-    Steps(kTicksPerSecond - 1);
+    // The body turns a whole round in the second, so only the start of the way shows its side.
+    Steps(10);
+    const glm::vec3 early = car->transform().position() - from;
+    Steps(kTicksPerSecond - 11);
     const Rigidbody* body = car->GetComponent<Rigidbody>();
     const float yaw = MathUtil::EulerAngles(body->rotation()).y;
     Steps(1);
@@ -242,7 +245,7 @@ TEST_F(RoomTest, InputsAreClampedAndStaleOnesIgnored) {
     const glm::vec3 moved = car->transform().position() - from;
     // Sideways at 5 units a second while turning: never further than 5 in the second.
     EXPECT_LE(glm::length(glm::vec2(moved.x, moved.z)), 5.05f);
-    EXPECT_GT(glm::dot(glm::normalize(moved), right), 0.0f);
+    EXPECT_GT(glm::dot(glm::vec2(early.x, early.z), glm::vec2(right.x, right.z)), 0.0f);
     // The turn of a frame is the fastest drag's.
     const float turned = std::fabs(std::remainder(MathUtil::EulerAngles(body->rotation()).y - yaw, 360.0f));
     EXPECT_NEAR(turned, NetPlayer::kMaxTurnInput * car->GetSpeedR(), 0.01f);
