@@ -175,18 +175,22 @@ void Robot::ChangeAxisY() {
         return;
     const float have = GetGunShootFx().y;
     const float want = MathUtil::Normalized(velocity).y;
-    if (std::fabs(have - want) < kStopBand) {
+    // A gun held at its limit short of the lift it wants (a slope can lean the wanted shot out
+    // of its reach) fires as it stands rather than waiting there for ever.
+    gunStillFrames_ = std::fabs(have - lastGunLift_) < kGunStill ? gunStillFrames_ + 1 : 0;
+    lastGunLift_ = have;
+    if (std::fabs(have - want) < kStopBand || gunStillFrames_ >= kGunStillFrames) {
+        gunStillFrames_ = 0;
         Log::Write("停止");
         axisY = 0.0f;
         beginGunTurn = false;
         // Held, the shot is aimed anew on a later frame, when the way may be clear. A gun still
         // cooling down loses the shot anyway: its way is not worth looking at.
-        const bool ready = GetShootCDTime() >= GetShootMaxCDTime();
+        // Only a shell that leaves counts; a request the cooldown refuses is no shot.
+        const bool ready = IsAlive() && GetShootCDTime() >= GetShootMaxCDTime();
         if (ready && HoldsFire())
             return;
         power = need_power;
-        // Only a shell that leaves counts; a request the cooldown refuses is no shot.
-        const bool ready = IsAlive() && GetShootCDTime() >= GetShootMaxCDTime();
         OpenFire();
         if (ready)
             ++shotsAtTarget;
@@ -204,7 +208,7 @@ void Robot::ChangeAxisY() {
 
 ShotPath Robot::PlannedShot(const glm::vec3& launch) const {
     const unsigned ground = Layers::Mask({"Terrain"});
-    const glm::vec3 m = muzzle->position();
+    const glm::vec3 m = MuzzlePosition();
     if (type == 0)
         return ShotPath::Lob(m, launch, std::fabs(Physics::instance()->gravity().y), ground);
     return ShotPath::Straight(m, m + launch, ground);
@@ -212,8 +216,20 @@ ShotPath Robot::PlannedShot(const glm::vec3& launch) const {
 
 bool Robot::HoldsFire() const {
     // The cannon's shell leaves along the barrel as it stands, matched to the lob in lift only.
+    if (BarrelInGround())
+        return true;
     const ShotPath path = PlannedShot(type == 0 ? GetGunShootFx() * need_power : velocity);
     return MateInLine(path) || (type == 0 && LandsOnItself(path));
+}
+
+bool Robot::BarrelInGround() const {
+    // Pressed against a bank, the muzzle can stand in or past it: the shot would start inside
+    // the ground and burst in the robot's face.
+    const glm::vec3 from = gun->position();
+    const glm::vec3 to = MuzzlePosition();
+    const float length = glm::distance(from, to);
+    return length > 0.0f &&
+           Physics::Raycast(from, (to - from) / length, length + kMuzzleClearance, Layers::Mask({"Terrain"}));
 }
 
 bool Robot::LandsOnItself(const ShotPath& path) const {
@@ -221,7 +237,7 @@ bool Robot::LandsOnItself(const ShotPath& path) const {
 }
 
 bool Robot::MateInLine(const ShotPath& path) const {
-    const glm::vec3 m = muzzle->position();
+    const glm::vec3 m = MuzzlePosition();
     const glm::vec3 middle = 0.5f * (m + path.End());
     const float reach = 0.5f * glm::distance(m, path.End()) + std::max(kMateClearance, kBlastReach);
     const unsigned ownLayer = 1u << gameObject().layer;

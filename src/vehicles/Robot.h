@@ -43,6 +43,8 @@ public:
     // the 3-unit burst, and the largest hull's half diagonal. A cannon robot takes no lob that
     // lands this near itself, nor fires one that lands this near a team mate.
     static constexpr float kBlastReach = 5.5f;
+    // Ground this close beyond the muzzle is struck as the shell leaves.
+    static constexpr float kMuzzleClearance = 0.5f;
     // Apexes a cannon robot draws for one solution before it gives up on this frame.
     static constexpr int kLobDraws = 4;
 
@@ -71,12 +73,19 @@ private:
     bool MateInLine(const ShotPath& path) const;
     bool LandsOnItself(const ShotPath& path) const;
     bool HoldsFire() const;
+    // Ground between the gun's pivot and just past its muzzle.
+    bool BarrelInGround() const;
     void DriveAwayFrom(const glm::vec3& target);
     // Where to aim at `target`, standing at `at`, by the difficulty's error and lead.
     glm::vec3 AimPointAt(SceneObject* target, const glm::vec3& at);
 
     float YThanAim = 5.0f;
     bool beginGunTurn = false;
+    // The gun's lift a frame ago, and for how many frames a turning gun has not moved.
+    float lastGunLift_ = 2.0f;
+    int gunStillFrames_ = 0;
+    static constexpr float kGunStill = 1e-5f;
+    static constexpr int kGunStillFrames = 3;
     glm::vec3 velocity{0.0f};
     float need_power = 0.0f;
     std::string enemyLayer;

@@ -334,6 +334,29 @@ TEST_F(RobotTest, CannonFacingATargetBeyondItsGunLimitFiresAgainWithinThreeSecon
         EXPECT_LT(shots[i] - shots[i - 1], 3.0f);
 }
 
+// A slope can lean the shot a tank wants below what its gun reaches: it fires as far down as the
+// gun goes rather than waiting at its limit for ever.
+TEST_F(RobotTest, TankFacingATargetBelowItsGunLimitFiresAgainWithinThreeSeconds) {
+    Floor();
+    Robot* r = Spawn<Robot>(templates.tanks[0], {100, 0.05f, 100}, 0, "bot_3");
+    BoxTarget({100, -11.0f, 112});
+    Frames(1);
+    r->enabled = false;
+    FirstSearch();
+    ASSERT_TRUE(r->FoundEnemy());
+    r->enabled = true;
+    std::vector<float> shots;
+    for (int i = 0; i < 120 * 6; ++i) {
+        Frames(1);
+        if (r->GetShootCDTime() == 0.0f)
+            shots.push_back(static_cast<float>(i + 1) * kFrame);
+    }
+    ASSERT_GE(shots.size(), 2u);
+    EXPECT_LT(shots[0], 3.0f);
+    for (std::size_t i = 1; i < shots.size(); ++i)
+        EXPECT_LT(shots[i] - shots[i - 1], 3.0f);
+}
+
 TEST(RobotLob, AtAGivenElevationPassesThroughTheTarget) {
     glm::vec3 v;
     ASSERT_TRUE(Robot::LobAtElevation({0, 0, 0}, {0, 6, 12}, 48.0f, kG, v));
