@@ -1,7 +1,9 @@
 #include "net/desktop/WireCount.h"
 
+#include <linux/sockios.h>
 #include <linux/tcp.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 namespace net {
@@ -14,6 +16,11 @@ WireCount ReadWireCount(int socket) {
         return {};
     return {info.tcpi_bytes_received + kHeaderBytes * info.tcpi_segs_in,
             info.tcpi_bytes_sent + kHeaderBytes * info.tcpi_segs_out};
+}
+
+std::size_t UnacknowledgedBytes(int socket) {
+    int bytes = 0;
+    return ioctl(socket, SIOCOUTQ, &bytes) == 0 && bytes > 0 ? static_cast<std::size_t>(bytes) : 0;
 }
 
 }  // namespace net

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace net {
@@ -12,5 +13,8 @@ struct WireCount {
 };
 // Zero where the kernel does not tell.
 WireCount ReadWireCount(int socket);
+// Bytes written to the socket that the peer has not acknowledged yet (it stopped reading, or
+// they are on their way); 0 where the kernel does not tell.
+std::size_t UnacknowledgedBytes(int socket);
 
 }  // namespace net

@@ -7,6 +7,8 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include "net/desktop/WireCount.h"
+
 namespace net {
 
 namespace beast = boost::beast;
@@ -56,7 +58,9 @@ public:
         if (state_ != State::Open)
             return;
         const WsServerLimits& limits = server_->limits_;
-        if (queuedBytes_ + message->size() > limits.maxQueuedBytes)
+        const std::size_t inKernel =
+            UnacknowledgedBytes(beast::get_lowest_layer(ws_).socket().native_handle());
+        if (queuedBytes_ + inKernel + message->size() > limits.maxQueuedBytes)
             return Drop("send queue over " + std::to_string(limits.maxQueuedBytes) + " bytes");
         if (writing_ && Clock::now() - writeStarted_ > limits.maxWriteStall)
             return Drop("not reading: a write stalled for " + std::to_string(limits.maxWriteStall.count()) +

@@ -17,13 +17,15 @@ namespace net {
 struct WsServerLimits {
     // A client message over this closes its connection.
     std::size_t maxMessageBytes = 4096;
-    // A client whose queue of unsent messages passes this is dropped: it stopped reading.
-    std::size_t maxQueuedBytes = 64 * 1024;
+    // A client whose unsent messages and unacknowledged bytes in the kernel pass this is
+    // dropped: it stopped reading. A reading client on a slow link has a few seconds of its
+    // stream in flight at most.
+    std::size_t maxQueuedBytes = 32 * 1024;
     // So is one whose oldest write has not gone out for this long.
     std::chrono::milliseconds maxWriteStall{2000};
-    // The kernel's send buffer per connection; small, so a stalled reader shows within seconds
-    // instead of megabytes later. 0 keeps the system's.
-    int socketSendBuffer = 32 * 1024;
+    // The kernel's send buffer per connection (the kernel doubles it); small, so a stalled
+    // reader shows within seconds. 0 keeps the system's.
+    int socketSendBuffer = 16 * 1024;
     // A closing handshake that has not finished by then ends with the socket closed.
     std::chrono::milliseconds closeTimeout{2000};
 };
