@@ -74,7 +74,9 @@ Input ReadInput(ByteReader& in) {
     Input m;
     m.sequence = in.U32();
     const std::size_t count = in.U8();
-    in.Check(count >= 1 && count <= kMaxInputFrames, "input frame count");
+    if (in.ok() && count > kMaxInputFrames)
+        in.Fail(DecodeErrorKind::Oversized, std::to_string(count) + " input frames");
+    in.Check(count >= 1, "input frame count");
     if (!in.ok())
         return m;
     m.frames.resize(count);

@@ -117,14 +117,14 @@ Decoded<Heightmap> DecodeHeightmap(std::span<const std::uint8_t> bytes) {
     ByteReader in(bytes);
     Heightmap map;
     map.resolution = in.U16();
+    for (int i = 0; i < 3; ++i)
+        map.size[i] = in.F32("heightmap size");
     if (in.ok() && map.resolution > kMaxHeightmapResolution) {
         return DecodeError{DecodeErrorKind::Oversized, "heightmap resolution " +
                                                            std::to_string(map.resolution) + ", at most " +
                                                            std::to_string(kMaxHeightmapResolution)};
     }
     in.Check(map.resolution >= kMinHeightmapResolution, "heightmap resolution");
-    for (int i = 0; i < 3; ++i)
-        map.size[i] = in.F32("heightmap size");
     in.Check(GoodSize(map.size), "heightmap size");
     const auto packed = in.Bytes(in.remaining());
     if (auto error = in.Finish())

@@ -143,7 +143,7 @@ struct VehicleState {
     std::uint8_t kind = 0;
     // World units, step 1/256, each axis within [kPositionMin, kPositionMax] (Quantise.h).
     glm::vec3 position{0.0f};
-    // The body's rotation (smallest three, about 0.1 degree).
+    // The body's rotation (smallest three, within 0.25 degree).
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     // The gun against the body, radians, step 2π/65536: pitch up, and yaw where it turns apart
     // from the body (0 otherwise).

@@ -87,16 +87,23 @@ std::uint32_t QuantiseRotation(const glm::quat& rotation) {
     // The largest is picked before scaling, as the decoder's check sees the components.
     const int largest = Largest(c);
     const float scale = (c[largest] < 0.0f ? -1.0f : 1.0f) / length;
-    std::uint32_t value = static_cast<std::uint32_t>(largest) << 30;
-    int shift = 20;
-    for (int i = 0; i < 4; ++i) {
-        if (i == largest)
-            continue;
-        const long k = Fixed(c[i] * scale, -kComponentMax, kComponentMax, kComponentSteps / kComponentMax);
-        value |= static_cast<std::uint32_t>(k + kComponentSteps) << shift;
-        shift -= 10;
+    long k[3];
+    for (int i = 0, j = 0; i < 4; ++i) {
+        if (i != largest)
+            k[j++] = Fixed(c[i] * scale, -kComponentMax, kComponentMax, kComponentSteps / kComponentMax);
     }
-    return value;
+    // Where two components nearly tie, rounding can leave the rebuilt one smaller than another:
+    // the largest of the three steps towards zero until the rebuilt one leads again.
+    for (;;) {
+        std::uint32_t value = static_cast<std::uint32_t>(largest) << 30;
+        for (int j = 0; j < 3; ++j)
+            value |= static_cast<std::uint32_t>(k[j] + kComponentSteps) << (20 - 10 * j);
+        if (IsQuantisedRotation(value))
+            return value;
+        long* biggest =
+            std::max_element(k, k + 3, [](long a, long b) { return std::labs(a) < std::labs(b); });
+        *biggest += *biggest > 0 ? -1 : 1;
+    }
 }
 
 glm::quat DequantiseRotation(std::uint32_t value) {

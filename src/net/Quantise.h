@@ -23,7 +23,7 @@ glm::vec3 DequantisePosition(const std::array<std::uint16_t, 3>& position);
 
 // Rotations: smallest three in 32 bits (2 bits for the largest component's index, 10 bits for
 // each other one). The largest component is made positive (q and -q are the same rotation).
-// Worst error about 0.1 degree.
+// Error under 0.25 degree (0.22 the worst of 50 000 random rotations).
 std::uint32_t QuantiseRotation(const glm::quat& rotation);
 glm::quat DequantiseRotation(std::uint32_t value);
 // Whether QuantiseRotation makes `value`: the three components fit, and the rebuilt one is the

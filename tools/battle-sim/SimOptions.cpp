@@ -59,6 +59,8 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
             int kind = 0;
             ok = ParseNumber(value, kind) && kind >= 0 && kind <= 2;
             o.autopilot = kind;
+        } else if (flag == "--map") {
+            ok = ParseNumber(value, o.map) && o.map >= 0 && o.map <= 2;
         } else if (flag == "--repeat") {
             ok = ParseNumber(value, o.repeat) && o.repeat >= 1 && o.repeat <= kMaxRepeat;
         } else if (flag == "--robot-difficulty") {
