@@ -10,8 +10,11 @@ BotFleet::BotFleet(boost::asio::io_context& io, const Options& options)
         net::Hello hello;
         hello.wantedTeam = options.wantedTeam;
         hello.name = options.namePrefix + "_" + std::to_string(i + 1);
+        if (i == 0)
+            hello.token = options.token;
         bots_.push_back(std::make_unique<NetBot>(io, options.url, hello, i % 3));
     }
+    announced_.assign(bots_.size(), false);
     inputs_.Start();
     stopTimer_.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(options.seconds)));
@@ -23,7 +26,13 @@ BotFleet::BotFleet(boost::asio::io_context& io, const Options& options)
 
 bool BotFleet::Tick() {
     bool anyLeft = false;
-    for (auto& bot : bots_) {
+    for (std::size_t i = 0; i < bots_.size(); ++i) {
+        NetBot* bot = bots_[i].get();
+        if (!announced_[i] && bot->session().welcome()) {
+            announced_[i] = true;
+            if (onJoined)
+                onJoined(i, *bot->session().welcome());
+        }
         bot->Drive();
         anyLeft = anyLeft || bot->session().state() != net::ClientSession::State::Ended;
     }

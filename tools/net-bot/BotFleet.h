@@ -23,6 +23,8 @@ public:
         // Names are PREFIX_1, PREFIX_2, ...; kinds go round cannon, tank, soldier.
         std::string namePrefix = "net";
         std::int8_t wantedTeam = -1;
+        // The first player's token from an earlier welcome: it asks for its seat back.
+        std::string token;
     };
     static constexpr int kInputsPerSecond = 30;
 
@@ -30,6 +32,8 @@ public:
 
     bool Done() const { return done_; }
     std::function<void()> onDone;
+    // Once per player, when it was welcomed.
+    std::function<void(std::size_t index, const net::Welcome&)> onJoined;
     const std::vector<std::unique_ptr<NetBot>>& bots() const { return bots_; }
     // One line per player with its figures.
     void Report(std::FILE* out) const;
@@ -42,5 +46,6 @@ private:
     std::vector<std::unique_ptr<NetBot>> bots_;
     net::FrameLoop inputs_;
     boost::asio::steady_timer stopTimer_;
+    std::vector<bool> announced_;
     bool done_ = false;
 };

@@ -12,7 +12,9 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: net-bot --url ws://HOST:PORT [--players N] [--seconds S] [--name PREFIX] [--team -1|0|1]\n";
+    "usage: net-bot --url ws://HOST:PORT [--players N] [--seconds S] [--name PREFIX] [--team -1|0|1] "
+    "[--token TOKEN]\n"
+    "prints 'client I joined seat S token T' as each player is welcomed, then a line of figures for each\n";
 
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
@@ -56,6 +58,8 @@ int main(int argc, char** argv) {
             int team = 0;
             ok = ParseNumber(value, team) && team >= -1 && team <= 1;
             options.wantedTeam = static_cast<std::int8_t>(team);
+        } else if (flag == "--token") {
+            options.token = value;
         } else {
             std::fprintf(stderr, "net-bot: unknown flag %s\n%s", flag.c_str(), kUsage);
             return 2;
@@ -74,6 +78,11 @@ int main(int argc, char** argv) {
     BotFleet fleet(io, options);
     // The players' closing handshakes get a moment to finish once they have left.
     boost::asio::steady_timer grace(io);
+    fleet.onJoined = [](std::size_t index, const net::Welcome& welcome) {
+        std::printf("client %zu joined seat %u token %s\n", index + 1, static_cast<unsigned>(welcome.seatId),
+                    welcome.token.c_str());
+        std::fflush(stdout);
+    };
     fleet.onDone = [&] {
         grace.expires_after(std::chrono::seconds(2));
         grace.async_wait([&](const boost::system::error_code&) { io.stop(); });

@@ -64,15 +64,16 @@ public:
             Shut();
             return;
         }
+        finalCount_ = ReadWireCount(NativeSocket());
         state_ = State::Closing;
         closeReason_ = reason.substr(0, 120);
         Write();
     }
 
     WireCount Count() const {
-        if (state_ == State::Done)
-            return finalCount_;
-        return ReadWireCount(const_cast<Impl*>(this)->NativeSocket());
+        if (state_ == State::Open)
+            return ReadWireCount(const_cast<Impl*>(this)->NativeSocket());
+        return finalCount_;
     }
 
     Handlers handlers_;
@@ -125,6 +126,8 @@ private:
                     return self->End("server closed: " + std::string(self->ws_.reason().reason.c_str()));
                 return self->End(ec.message());
             }
+            // The socket's figures as of now: once closing starts, the socket may go any moment.
+            self->finalCount_ = ReadWireCount(self->NativeSocket());
             const auto data = self->buffer_.cdata();
             if (self->handlers_.onMessage)
                 self->handlers_.onMessage({static_cast<const std::uint8_t*>(data.data()), data.size()});
@@ -175,7 +178,8 @@ private:
     void Shut() {
         if (state_ == State::Done)
             return;
-        finalCount_ = ReadWireCount(NativeSocket());
+        if (state_ == State::Open)
+            finalCount_ = ReadWireCount(NativeSocket());
         state_ = State::Done;
         resolver_.cancel();
         beast::error_code ignored;
