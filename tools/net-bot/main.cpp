@@ -1,13 +1,13 @@
 // Connects N headless players to a room for S seconds and prints each one's figures. Exits 0,
 // 2 on bad arguments, 1 when a player never got into the room.
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "BotFleet.h"
+#include "ParseNumber.h"
 
 namespace {
 
@@ -15,13 +15,6 @@ constexpr const char* kUsage =
     "usage: net-bot --url ws://HOST:PORT [--players N] [--seconds S] [--name PREFIX] [--team -1|0|1] "
     "[--token TOKEN]\n"
     "prints 'client I joined seat S token T' as each player is welcomed, then a line of figures for each\n";
-
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && !text.empty();
-}
 
 }  // namespace
 

@@ -31,6 +31,7 @@ struct RoomServer::Client {
     std::uint32_t lastSequence = 0;
     InputRateLimit inputs{net::kMaxInputsPerSecond};
     net::SnapshotEncoder snapshots;
+    std::uint32_t lastAck = 0;
 };
 
 RoomServer::RoomServer(boost::asio::io_context& io, const Options& options)
@@ -72,8 +73,16 @@ bool RoomServer::Frame() {
         if (onEvents)
             onEvents(message);
     }
-    if (room_.Tick() % kFramesPerSnapshot == 0 || !going)
+    net::Snapshot now = room_.BuildSnapshot(0);
+    if (!sinceSnapshot_.empty() && !OnLines(now)) {
+        SendExtraSnapshot(sinceSnapshot_.back());
+        sinceSnapshot_.erase(sinceSnapshot_.begin(), sinceSnapshot_.end() - 1);
+    }
+    if (room_.Tick() % kFramesPerSnapshot == 0 || !going) {
         SendSnapshots();
+        sinceSnapshot_.clear();
+    }
+    sinceSnapshot_.push_back(std::move(now));
     if (afterFrame)
         afterFrame(room_.Tick());
     if (!going)
@@ -91,8 +100,47 @@ void RoomServer::Broadcast(const net::ServerMessage& message) {
 
 void RoomServer::SendSnapshots() {
     for (auto& [id, client] : clients_) {
-        if (client->seat)
-            transport_.Send(id, Shared(client->snapshots.Encode(room_.BuildSnapshot(*client->seat))));
+        if (!client->seat)
+            continue;
+        const net::Snapshot snapshot = room_.BuildSnapshot(*client->seat);
+        client->lastAck = snapshot.ackSequence;
+        transport_.Send(id, Shared(client->snapshots.Encode(snapshot)));
+    }
+}
+
+bool RoomServer::OnLines(const net::Snapshot& now) const {
+    const net::Snapshot& from = sinceSnapshot_.front();
+    auto find = [](const net::Snapshot& s, std::uint16_t seat) -> const net::VehicleState* {
+        for (const net::VehicleState& v : s.vehicles) {
+            if (v.seatId == seat)
+                return &v;
+        }
+        return nullptr;
+    };
+    for (const net::VehicleState& end : now.vehicles) {
+        const net::VehicleState* start = find(from, end.seatId);
+        if (!start)
+            continue;
+        const float span = static_cast<float>(now.tick - from.tick);
+        for (std::size_t i = 1; i < sinceSnapshot_.size(); ++i) {
+            const net::VehicleState* mid = find(sinceSnapshot_[i], end.seatId);
+            const float f = static_cast<float>(sinceSnapshot_[i].tick - from.tick) / span;
+            if (mid &&
+                glm::distance(mid->position, glm::mix(start->position, end.position, f)) > kMaxLineError)
+                return false;
+        }
+    }
+    return true;
+}
+
+void RoomServer::SendExtraSnapshot(const net::Snapshot& state) {
+    ++extraSnapshots_;
+    for (auto& [id, client] : clients_) {
+        if (!client->seat)
+            continue;
+        net::Snapshot mine = state;
+        mine.ackSequence = client->lastAck;
+        transport_.Send(id, Shared(client->snapshots.Encode(mine)));
     }
 }
 

@@ -19,6 +19,10 @@
 // deadlines, 20 snapshots a second to every player (each coded against the one that player had
 // before), the events of every frame that has some, and the players' messages checked before
 // the room sees them. Everything runs on the io_context's one thread.
+//
+// Players draw vehicles between snapshots along straight lines. Where a vehicle's path since the
+// last snapshot bends too far from one (a blast throws it, it lands), the frame before the bend
+// goes out as a snapshot too, so no vehicle is drawn more than kMaxLineError from where it was.
 class RoomServer {
 public:
     struct Options {
@@ -26,6 +30,8 @@ public:
         std::string address = "0.0.0.0";
         std::uint16_t port = 0;
     };
+
+    static constexpr float kMaxLineError = 0.2f;
 
     RoomServer(boost::asio::io_context& io, const Options& options);
     ~RoomServer();
@@ -43,6 +49,8 @@ public:
     Room& room() { return room_; }
     const net::FrameLoop& frames() const { return frames_; }
     long unexpectedDisconnects() const { return unexpectedDisconnects_; }
+    // Snapshots sent between the regular ones, to each player, for bends in a vehicle's path.
+    long extraSnapshots() const { return extraSnapshots_; }
     // Called after every frame with the room's tick (tests record the true state here), and
     // with every events message as it goes out.
     std::function<void(std::uint32_t tick)> afterFrame;
@@ -56,6 +64,9 @@ private:
     bool Frame();
     void Broadcast(const net::ServerMessage& message);
     void SendSnapshots();
+    // Whether every frame since the last snapshot lies near the line from it to `now`.
+    bool OnLines(const net::Snapshot& now) const;
+    void SendExtraSnapshot(const net::Snapshot& state);
     void Opened(net::ServerTransport::ConnectionId id);
     void Received(net::ServerTransport::ConnectionId id, std::span<const std::uint8_t> bytes);
     void Closed(net::ServerTransport::ConnectionId id, const std::string& reason);
@@ -74,6 +85,9 @@ private:
     net::FrameLoop frames_;
     boost::asio::steady_timer drainTimer_;
     std::map<net::ServerTransport::ConnectionId, std::unique_ptr<Client>> clients_;
+    // The state of every frame since the last snapshot sent, that one first.
+    std::vector<net::Snapshot> sinceSnapshot_;
+    long extraSnapshots_ = 0;
     bool over_ = false;
     bool drained_ = false;
     long unexpectedDisconnects_ = 0;

@@ -1,17 +1,8 @@
 #include "RoomServerOptions.h"
 
 #include <algorithm>
-#include <charconv>
 
-namespace {
-
-bool ParseInt(const std::string& text, int& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && !text.empty();
-}
-
-}  // namespace
+#include "ParseNumber.h"
 
 std::optional<RoomServer::Options> ParseRoomServerOptions(const std::vector<std::string>& args,
                                                           std::string& error) {
@@ -37,7 +28,7 @@ std::optional<RoomServer::Options> ParseRoomServerOptions(const std::vector<std:
         int number = 0;
         bool ok = true;
         if (flag == "--port") {
-            ok = ParseInt(value, number) && number >= 0 && number <= 65535;
+            ok = ParseNumber(value, number) && number >= 0 && number <= 65535;
             o.port = static_cast<std::uint16_t>(number);
         } else {
             ok = !value.empty();

@@ -14,6 +14,8 @@ public:
     // The nearest-rank percentile, `fraction` in [0, 1]; 0 with no samples.
     double Percentile(double fraction) const;
     double Max() const;
+    // The i-th value added.
+    double At(std::size_t i) const { return values_[i]; }
 
 private:
     std::vector<double> values_;

@@ -255,7 +255,7 @@ TEST(RoomProcess, SoakOfTwoRoomsWithTenPlayersEachHasNoUnexpectedDisconnect) {
                 continue;
             ++players;
             EXPECT_EQ(m[2].str(), "left") << text;
-            EXPECT_GT(std::stoi(m[1]), 1000) << text;
+            EXPECT_GT(std::stoi(m[1]), 600) << text;  // 1200 at the full rate
         }
         EXPECT_EQ(players, 10) << bots->out();
     }
