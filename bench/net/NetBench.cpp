@@ -10,6 +10,7 @@
 //                                                    gap p99 stays within 60 ms and every room's late
 //                                                    frames within 0.5 %; 4, 8, 12, ... rooms, 20 s
 //                                                    each, until one fails (at most 8 tries).
+// --one-room measures the first figures only.
 #include <sched.h>
 #include <signal.h>
 
@@ -175,8 +176,11 @@ bool RoomsFit(int rooms, const std::vector<int>& cores) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     OneRoom();
+    // The one room alone (the thread sanitizer's build runs it so).
+    if (argc > 1 && std::string(argv[1]) == "--one-room")
+        return 0;
     const std::vector<int> cores = Cores();
     if (cores.size() < 2) {
         std::printf("rooms per core: needs two cores at least\n");
