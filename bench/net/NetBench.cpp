@@ -54,9 +54,11 @@ void OneRoom() {
         Figure("net.join_kb", static_cast<double>(net::Encode(net::ServerMessage{*w}).size()) / 1000.0);
         server.room().Leave(w->seatId);
     }
+    long eventMessages = 0;
+    server.onEvents = [&](const net::Events&) { ++eventMessages; };
     const std::uint16_t port = server.Start();
 
-    double down = 0.0, up = 0.0;
+    double down = 0.0, up = 0.0, payload = 0.0, messages = 0.0;
     std::thread players([&] {
         boost::asio::io_context io{1};
         BotFleet::Options fleetOptions;
@@ -70,6 +72,8 @@ void OneRoom() {
         for (const auto& bot : fleet.bots()) {
             down += static_cast<double>(bot->channel().WireBytesReceived()) / bot->PlayedSeconds();
             up += static_cast<double>(bot->channel().WireBytesSent()) / bot->PlayedSeconds();
+            payload += static_cast<double>(bot->session().payloadBytes()) / bot->PlayedSeconds();
+            messages += static_cast<double>(bot->session().messageCount()) / bot->PlayedSeconds();
         }
     });
     // Frames only while the players are there: the loop's figures restart once they are in.
@@ -83,6 +87,11 @@ void OneRoom() {
     net::Samples withPlayers;
     for (std::size_t i = first; i < steps.Count(); ++i)
         withPlayers.Add(steps.At(i));
+    std::printf(
+        "room: %ld frames with players, %ld snapshots between the regular ones, %ld events messages\n",
+        static_cast<long>(withPlayers.Count()), server.extraSnapshots(), eventMessages);
+    std::printf("per player: %.0f B/s of messages in %.1f messages a second\n", payload / kPlayers,
+                messages / kPlayers);
     Figure("net.room_frame_us_40", withPlayers.Mean());
     Figure("net.room_frame_p99_us_40", withPlayers.Percentile(0.99));
     Figure("net.down_kbps_40", down / kPlayers / 1000.0);

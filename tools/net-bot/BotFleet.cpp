@@ -61,14 +61,16 @@ void BotFleet::Report(std::FILE* out) const {
         const double down =
             seconds > 0.0 ? static_cast<double>(bot.channel().WireBytesReceived()) / seconds : 0.0;
         const double up = seconds > 0.0 ? static_cast<double>(bot.channel().WireBytesSent()) / seconds : 0.0;
+        const double payload = seconds > 0.0 ? static_cast<double>(s.payloadBytes()) / seconds : 0.0;
+        const double messages = seconds > 0.0 ? static_cast<double>(s.messageCount()) / seconds : 0.0;
         std::fprintf(out,
                      "client %zu seat %d: snapshots %ld, gaps p50 %.1f p99 %.1f max %.1f ms, "
-                     "input->ack p50 %.1f p99 %.1f ms, down %.0f B/s, up %.0f B/s, kills %d, deaths %d, "
-                     "ended: %s\n",
+                     "input->ack p50 %.1f p99 %.1f ms, down %.0f B/s (payload %.0f B/s in %.1f messages/s), "
+                     "up %.0f B/s, kills %d, deaths %d, ended: %s\n",
                      i + 1, s.welcome() ? s.welcome()->seatId : -1, s.snapshotCount(),
                      s.snapshotGapsMs().Percentile(0.5), s.snapshotGapsMs().Percentile(0.99),
                      s.snapshotGapsMs().Max(), s.ackLatencyMs().Percentile(0.5),
-                     s.ackLatencyMs().Percentile(0.99), down, up, bot.Kills(), bot.Deaths(),
-                     s.endReason().empty() ? "-" : s.endReason().c_str());
+                     s.ackLatencyMs().Percentile(0.99), down, payload, messages, up, bot.Kills(),
+                     bot.Deaths(), s.endReason().empty() ? "-" : s.endReason().c_str());
     }
 }

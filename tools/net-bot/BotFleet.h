@@ -26,7 +26,7 @@ public:
         // The first player's token from an earlier welcome: it asks for its seat back.
         std::string token;
     };
-    static constexpr int kInputsPerSecond = 30;
+    static constexpr int kInputsPerSecond = 20;
 
     BotFleet(boost::asio::io_context& io, const Options& options);
 

@@ -6,13 +6,14 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "AutopilotAim.h"
+#include "BotFleet.h"
 #include "battle/Settings.h"
 
 namespace {
 
 // The server holds each input for the frames until the next one: a correction is spread over
 // them, or the body would swing past its target by as many times.
-constexpr float kFramesPerInput = 120.0f / 30.0f;
+constexpr float kFramesPerInput = 120.0f / BotFleet::kInputsPerSecond;
 // The largest drag the turn and lift inputs stand for, at the highest aiming sensitivity.
 constexpr float kMaxTurnDrag = AutopilotAim::kMaxDrag * Settings::kMaxSensitivity;
 constexpr float kGravity = -9.81f;

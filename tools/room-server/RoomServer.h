@@ -31,7 +31,7 @@ public:
         std::uint16_t port = 0;
     };
 
-    static constexpr float kMaxLineError = 0.2f;
+    static constexpr float kMaxLineError = 0.4f;
 
     RoomServer(boost::asio::io_context& io, const Options& options);
     ~RoomServer();

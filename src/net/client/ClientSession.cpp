@@ -56,6 +56,8 @@ void ClientSession::Leave() {
 }
 
 void ClientSession::Received(std::span<const std::uint8_t> bytes) {
+    payloadBytes_ += bytes.size();
+    ++messageCount_;
     Decoded<ServerMessage> decoded = DecodeServer(bytes, &decoder_);
     if (!decoded) {
         channel_.Close("bad message");

@@ -65,6 +65,9 @@ public:
     const Samples& snapshotGapsMs() const { return gapsMs_; }
     const Samples& ackLatencyMs() const { return ackMs_; }
     std::uint32_t lastSequence() const { return sequence_; }
+    // The messages' own bytes received, without any transport's headers.
+    std::uint64_t payloadBytes() const { return payloadBytes_; }
+    long messageCount() const { return messageCount_; }
 
 private:
     void Opened();
@@ -96,6 +99,8 @@ private:
     // Inputs not yet acknowledged: their sequence and when they left.
     std::deque<std::pair<std::uint32_t, double>> unacked_;
     long snapshotCount_ = 0;
+    std::uint64_t payloadBytes_ = 0;
+    long messageCount_ = 0;
     double lastSnapshotAt_ = 0.0;
     Samples gapsMs_, ackMs_;
 };
