@@ -1,7 +1,7 @@
 #include "net/ByteReader.h"
 
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "net/Utf8.h"
@@ -41,7 +41,9 @@ std::uint32_t ByteReader::U32() {
 }
 
 float ByteReader::F32(const char* what) {
-    const float value = std::bit_cast<float>(U32());
+    const std::uint32_t bits = U32();
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
     Check(std::isfinite(value), what);
     return ok() ? value : 0.0f;
 }

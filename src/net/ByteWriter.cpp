@@ -1,6 +1,5 @@
 #include "net/ByteWriter.h"
 
-#include <bit>
 #include <cstring>
 
 namespace net {
@@ -15,8 +14,11 @@ void ByteWriter::U32(std::uint32_t value) {
     U16(static_cast<std::uint16_t>(value >> 16));
 }
 
+// memcpy, not std::bit_cast: the browser build's libc++ lacks it.
 void ByteWriter::F32(float value) {
-    U32(std::bit_cast<std::uint32_t>(value));
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    U32(bits);
 }
 
 void ByteWriter::Varint(std::uint32_t value) {

@@ -57,12 +57,7 @@ float ReadSigned(ByteReader& in, const char* what) {
 
 Hello ReadHello(ByteReader& in) {
     Hello m;
-    m.version = in.U16();
-    if (in.ok() && m.version != kProtocolVersion) {
-        in.Fail(DecodeErrorKind::WrongVersion, "hello for protocol version " + std::to_string(m.version) +
-                                                   ", this is " + std::to_string(kProtocolVersion));
-        return m;
-    }
+    m.version = ReadVersion(in, "hello");
     m.wantedTeam = in.I8();
     in.Check(m.wantedTeam >= -1 && m.wantedTeam <= 1, "wanted team");
     m.name = in.String(kMaxNameBytes, "name");
@@ -100,11 +95,8 @@ std::vector<std::uint8_t> Encode(const ClientMessage& message) {
 }
 
 Decoded<ClientMessage> DecodeClient(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() > kMaxClientMessageBytes) {
-        return DecodeError{DecodeErrorKind::Oversized, "client message of " + std::to_string(bytes.size()) +
-                                                           " bytes, at most " +
-                                                           std::to_string(kMaxClientMessageBytes)};
-    }
+    if (auto error = Oversized(bytes, kMaxClientMessageBytes, "client message"))
+        return *error;
     ByteReader in(bytes);
     const std::uint8_t type = in.U8();
     ClientMessage message;
@@ -122,9 +114,8 @@ Decoded<ClientMessage> DecodeClient(std::span<const std::uint8_t> bytes) {
             message = Leave{};
             break;
         default:
-            if (in.ok())
-                return DecodeError{DecodeErrorKind::UnknownType,
-                                   "client message type " + std::to_string(type)};
+            if (auto error = UnknownType(in, type, "client message"))
+                return *error;
     }
     if (auto error = in.Finish())
         return *error;

@@ -244,8 +244,8 @@ Event ReadEvent(ByteReader& in) {
         case 10:
             return ReadBattleEnd(in);
     }
-    if (in.ok())
-        in.Fail(DecodeErrorKind::UnknownType, "event type " + std::to_string(type));
+    if (auto error = UnknownType(in, type, "event"))
+        in.Fail(error->kind, error->text);
     return Death{};
 }
 

@@ -161,7 +161,7 @@ struct Snapshot {
     std::uint32_t tick = 0;
     // The newest input sequence the server has applied for this client.
     std::uint32_t ackSequence = 0;
-    // Every living vehicle, at most kMaxVehicles, each seat once.
+    // Every living vehicle, at most kMaxVehicles, each seat once; decoded in seat order.
     std::vector<VehicleState> vehicles;
     friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
@@ -187,7 +187,7 @@ struct Explosion {
 
 // The heights of a changed rectangle of the heightmap after a crater: columns
 // [column, column + width), rows [row, row + height); samples row-major, in centimetres above
-// the base as in Heightmap.
+// the base as in Heightmap. At most kMaxPatchSide samples a side: a larger change goes as several.
 struct CraterPatch {
     std::uint16_t column = 0;
     std::uint16_t row = 0;

@@ -15,7 +15,8 @@ inline constexpr std::size_t kMaxClientMessageBytes = 4096;
 inline constexpr int kMaxInputsPerSecond = 60;
 inline constexpr std::size_t kMaxNameBytes = 16;
 inline constexpr std::size_t kMaxTokenBytes = 32;
-// An input repeats the frames before it so one lost in a late send costs nothing.
+// An input repeats the two before it, newest first, so a server that skipped one (a message
+// dropped for its rate, one that arrived with the next) still sees its controls.
 inline constexpr std::size_t kMaxInputFrames = 3;
 
 // Server to client.
@@ -37,8 +38,8 @@ inline constexpr int kMaxPatchSide = 64;
 // Vehicle kinds, as the choice panel offers them, and the battle maps.
 inline constexpr int kKindCount = 3;
 inline constexpr int kMapCount = 3;
-// Seat ids run from 0 to kMaxSeats - 1 (one byte on the wire).
-// "No seat": a kill without a shooter (a fall off the field), a crate nobody took.
+// Seat ids run from 0 to kMaxSeats - 1 (one byte on the wire); kNoSeat stands for no seat: a
+// kill without a shooter (a fall off the field), a crate nobody took.
 inline constexpr std::uint16_t kNoSeat = 0xFFFF;
 
 }  // namespace net

@@ -63,11 +63,8 @@ std::vector<std::uint8_t> Encode(const ServerMessage& message, SnapshotEncoder* 
 }
 
 Decoded<ServerMessage> DecodeServer(std::span<const std::uint8_t> bytes, SnapshotDecoder* snapshots) {
-    if (bytes.size() > kMaxServerMessageBytes) {
-        return DecodeError{DecodeErrorKind::Oversized, "server message of " + std::to_string(bytes.size()) +
-                                                           " bytes, at most " +
-                                                           std::to_string(kMaxServerMessageBytes)};
-    }
+    if (auto error = Oversized(bytes, kMaxServerMessageBytes, "server message"))
+        return *error;
     if (!bytes.empty() && bytes[0] == kSnapshot) {
         SnapshotDecoder once;
         Decoded<Snapshot> snapshot = (snapshots ? *snapshots : once).Decode(bytes);
@@ -92,9 +89,8 @@ Decoded<ServerMessage> DecodeServer(std::span<const std::uint8_t> bytes, Snapsho
             message = Bye{in.String(kMaxReasonBytes, "reason")};
             break;
         default:
-            if (in.ok())
-                return DecodeError{DecodeErrorKind::UnknownType,
-                                   "server message type " + std::to_string(type)};
+            if (auto error = UnknownType(in, type, "server message"))
+                return *error;
     }
     if (auto error = in.Finish())
         return *error;

@@ -95,16 +95,16 @@ Decoded<Snapshot> SnapshotDecoder::Decode(std::span<const std::uint8_t> bytes) {
         s.ackSequence = in.U32();
         vehicles = ReadFull(in);
     } else if (mode == kDelta) {
-        if (in.ok() && !baselineTick_)
+        if (in.ok() && !baseline_.tick)
             in.Fail(DecodeErrorKind::BadValue, "delta snapshot without a baseline");
         const std::uint32_t tickStep = in.Varint("tick step");
         const std::uint32_t ackStep = in.Varint("acknowledgement step");
         if (in.ok()) {
-            s.tick = *baselineTick_ + tickStep;
-            s.ackSequence = baselineAck_ + ackStep;
+            s.tick = *baseline_.tick + tickStep;
+            s.ackSequence = baseline_.ackSequence + ackStep;
             in.Check(s.tick >= tickStep && s.ackSequence >= ackStep, "snapshot steps");
         }
-        vehicles = ReadDelta(in, baseline_);
+        vehicles = ReadDelta(in, baseline_.vehicles);
     } else {
         in.Check(false, "snapshot mode");
     }
@@ -113,16 +113,12 @@ Decoded<Snapshot> SnapshotDecoder::Decode(std::span<const std::uint8_t> bytes) {
     s.vehicles.reserve(vehicles.size());
     for (const WireVehicle& v : vehicles)
         s.vehicles.push_back(v.State());
-    baseline_ = std::move(vehicles);
-    baselineTick_ = s.tick;
-    baselineAck_ = s.ackSequence;
+    baseline_ = {std::move(vehicles), s.tick, s.ackSequence};
     return s;
 }
 
 void SnapshotDecoder::Reset() {
-    baseline_.clear();
-    baselineTick_.reset();
-    baselineAck_ = 0;
+    baseline_ = {};
 }
 
 }  // namespace net

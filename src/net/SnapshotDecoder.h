@@ -1,13 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
 #include "net/DecodeError.h"
 #include "net/Messages.h"
-#include "net/WireVehicle.h"
+#include "net/SnapshotBaseline.h"
 
 namespace net {
 
@@ -21,9 +20,7 @@ public:
     void Reset();
 
 private:
-    std::vector<WireVehicle> baseline_;
-    std::optional<std::uint32_t> baselineTick_;
-    std::uint32_t baselineAck_ = 0;
+    SnapshotBaseline baseline_;
 };
 
 }  // namespace net

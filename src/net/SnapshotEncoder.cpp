@@ -24,7 +24,7 @@ std::vector<std::uint8_t> SnapshotEncoder::Encode(const Snapshot& s) {
     ByteWriter out;
     out.U8(wire::kSnapshot);
     // A stream that goes back (a new battle) starts again from a full snapshot.
-    const bool delta = baselineTick_ && s.tick >= *baselineTick_ && s.ackSequence >= baselineAck_;
+    const bool delta = baseline_.tick && s.tick >= *baseline_.tick && s.ackSequence >= baseline_.ackSequence;
     if (!delta) {
         out.U8(kFull);
         out.U32(s.tick);
@@ -36,16 +36,16 @@ std::vector<std::uint8_t> SnapshotEncoder::Encode(const Snapshot& s) {
         }
     } else {
         out.U8(kDelta);
-        out.Varint(s.tick - *baselineTick_);
-        out.Varint(s.ackSequence - baselineAck_);
+        out.Varint(s.tick - *baseline_.tick);
+        out.Varint(s.ackSequence - baseline_.ackSequence);
         std::vector<std::uint8_t> removed;
         ByteWriter changes;
         std::uint32_t changed = 0;
-        auto old = baseline_.begin();
+        auto old = baseline_.vehicles.begin();
         for (const WireVehicle& v : now) {
-            for (; old != baseline_.end() && old->seatId < v.seatId; ++old)
+            for (; old != baseline_.vehicles.end() && old->seatId < v.seatId; ++old)
                 removed.push_back(static_cast<std::uint8_t>(old->seatId));
-            const bool known = old != baseline_.end() && old->seatId == v.seatId;
+            const bool known = old != baseline_.vehicles.end() && old->seatId == v.seatId;
             const std::uint8_t mask = known ? Changed(*old, v) : std::uint8_t{kEveryField};
             if (mask != 0) {
                 ++changed;
@@ -59,23 +59,19 @@ std::vector<std::uint8_t> SnapshotEncoder::Encode(const Snapshot& s) {
             if (known)
                 ++old;
         }
-        for (; old != baseline_.end(); ++old)
+        for (; old != baseline_.vehicles.end(); ++old)
             removed.push_back(static_cast<std::uint8_t>(old->seatId));
         out.Varint(static_cast<std::uint32_t>(removed.size()));
         out.Bytes(removed);
         out.Varint(changed);
         out.Bytes(changes.bytes());
     }
-    baseline_ = std::move(now);
-    baselineTick_ = s.tick;
-    baselineAck_ = s.ackSequence;
+    baseline_ = {std::move(now), s.tick, s.ackSequence};
     return out.Take();
 }
 
 void SnapshotEncoder::Reset() {
-    baseline_.clear();
-    baselineTick_.reset();
-    baselineAck_ = 0;
+    baseline_ = {};
 }
 
 }  // namespace net

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "net/Messages.h"
-#include "net/WireVehicle.h"
+#include "net/SnapshotBaseline.h"
 
 namespace net {
 
@@ -19,9 +18,7 @@ public:
     void Reset();
 
 private:
-    std::vector<WireVehicle> baseline_;
-    std::optional<std::uint32_t> baselineTick_;
-    std::uint32_t baselineAck_ = 0;
+    SnapshotBaseline baseline_;
 };
 
 }  // namespace net

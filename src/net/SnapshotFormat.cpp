@@ -21,7 +21,8 @@ void ReadRotation(ByteReader& in, WireVehicle& v) {
 // A wrapping 16-bit change, never zero (an unchanged field has no bit).
 std::uint16_t ReadStep(ByteReader& in, std::uint16_t old, const char* what) {
     const std::int32_t step = in.SignedVarint(what);
-    in.Check(step != 0 && step >= -32768 && step <= 32767, what);
+    if (!in.Check(step != 0 && step >= -32768 && step <= 32767, what))
+        return old;
     return static_cast<std::uint16_t>(old + step);
 }
 

@@ -127,12 +127,7 @@ void WriteWelcome(ByteWriter& out, const Welcome& w) {
 
 Welcome ReadWelcome(ByteReader& in) {
     Welcome w;
-    w.version = in.U16();
-    if (in.ok() && w.version != kProtocolVersion) {
-        in.Fail(DecodeErrorKind::WrongVersion, "welcome for protocol version " + std::to_string(w.version) +
-                                                   ", this is " + std::to_string(kProtocolVersion));
-        return w;
-    }
+    w.version = ReadVersion(in, "welcome");
     w.seatId = ReadSeat(in);
     w.team = in.U8();
     in.Check(w.team <= 1, "team");

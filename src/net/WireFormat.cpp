@@ -13,6 +13,30 @@ void Require(bool good, const char* what) {
         throw std::invalid_argument(std::string("message not encodable: ") + what);
 }
 
+std::uint16_t ReadVersion(ByteReader& in, const char* what) {
+    const std::uint16_t version = in.U16();
+    if (in.ok() && version != kProtocolVersion) {
+        in.Fail(DecodeErrorKind::WrongVersion, std::string(what) + " for protocol version " +
+                                                   std::to_string(version) + ", this is " +
+                                                   std::to_string(kProtocolVersion));
+    }
+    return version;
+}
+
+std::optional<DecodeError> Oversized(std::span<const std::uint8_t> bytes, std::size_t maxBytes,
+                                     const char* what) {
+    if (bytes.size() <= maxBytes)
+        return std::nullopt;
+    return DecodeError{DecodeErrorKind::Oversized, std::string(what) + " of " + std::to_string(bytes.size()) +
+                                                       " bytes, at most " + std::to_string(maxBytes)};
+}
+
+std::optional<DecodeError> UnknownType(const ByteReader& in, std::uint8_t type, const char* what) {
+    if (!in.ok())
+        return std::nullopt;
+    return DecodeError{DecodeErrorKind::UnknownType, std::string(what) + " type " + std::to_string(type)};
+}
+
 void WriteSeat(ByteWriter& out, std::uint16_t seat) {
     Require(seat < kMaxSeats, "seat id");
     out.U8(static_cast<std::uint8_t>(seat));

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 
 #include <glm/glm.hpp>
 
@@ -21,6 +24,14 @@ inline constexpr std::uint8_t kFirstEvent = 1;
 // Throws std::invalid_argument naming `what` unless `good`: a message the decoder would refuse
 // is never sent.
 void Require(bool good, const char* what);
+
+// A hello's or welcome's protocol version: another one is a WrongVersion fault naming `what`.
+std::uint16_t ReadVersion(ByteReader& in, const char* what);
+// A whole message longer than `maxBytes`.
+std::optional<DecodeError> Oversized(std::span<const std::uint8_t> bytes, std::size_t maxBytes,
+                                     const char* what);
+// A type byte that names nothing; none when the message had no byte to read.
+std::optional<DecodeError> UnknownType(const ByteReader& in, std::uint8_t type, const char* what);
 
 // A seat id in one byte (below kMaxSeats).
 void WriteSeat(ByteWriter& out, std::uint16_t seat);

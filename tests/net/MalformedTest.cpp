@@ -124,7 +124,7 @@ Bytes FullWith(const std::vector<std::uint8_t>& seats, std::uint8_t kindFlags, s
         for (std::uint8_t seat : seats) {
             o.U8(seat);
             o.U8(kindFlags);
-            o.U16(0);
+            o.U16(8000);  // x: the most a varint holds, added to it, passes 32 bits
             o.U16(0);
             o.U16(0);
             o.U32(rotation);
@@ -313,6 +313,14 @@ TEST(MalformedTest, DeltasThatDoNotFitTheirBaselineAreRefused) {
         {"moves past 16 bits",
          delta(
              {}, [](ByteWriter& o) { o.U8(1), o.U8(1), o.SignedVarint(40000); }, 1),
+         DecodeErrorKind::BadValue},
+        {"moves by the most a varint holds",
+         delta(
+             {},
+             [](ByteWriter& o) {
+                 o.U8(1), o.U8(1), o.SignedVarint(std::numeric_limits<std::int32_t>::max());
+             },
+             1),
          DecodeErrorKind::BadValue},
         {"a new seat with part of its fields",
          delta(

@@ -8,34 +8,40 @@
 
 using namespace net;
 
-// Every message kind and every event kind decodes to exactly what was encoded.
-TEST(RoundTripTest, ClientMessagesComeBackUnchanged) {
+namespace {
+
+// Each sample decodes to exactly what was encoded; returns the message kinds seen.
+template <class Message, class DecodeFn>
+std::set<std::size_t> ExpectRoundTrips(const std::vector<Message>& samples, DecodeFn decode) {
     std::set<std::size_t> kinds;
-    for (const ClientMessage& message : ClientSamples()) {
+    for (const Message& message : samples) {
         kinds.insert(message.index());
-        const auto bytes = Encode(message);
-        const auto decoded = DecodeClient(bytes);
-        ASSERT_TRUE(decoded) << "kind " << message.index() << ": " << decoded.error().text;
-        EXPECT_EQ(decoded.value(), message) << "kind " << message.index();
+        const auto decoded = decode(Encode(message));
+        EXPECT_TRUE(decoded) << "kind " << message.index() << ": " << decoded.error().text;
+        if (decoded) {
+            EXPECT_EQ(decoded.value(), message) << "kind " << message.index();
+        }
     }
-    EXPECT_EQ(kinds.size(), std::variant_size_v<ClientMessage>);
+    return kinds;
 }
 
-TEST(RoundTripTest, ServerMessagesComeBackUnchanged) {
-    std::set<std::size_t> kinds;
+}  // namespace
+
+// Every message kind and every event kind decodes to exactly what was encoded.
+TEST(RoundTripTest, EveryMessageComesBackUnchanged) {
+    const auto client =
+        ExpectRoundTrips(ClientSamples(), [](const auto& bytes) { return DecodeClient(bytes); });
+    EXPECT_EQ(client.size(), std::variant_size_v<ClientMessage>);
+    const auto server =
+        ExpectRoundTrips(ServerSamples(), [](const auto& bytes) { return DecodeServer(bytes); });
+    EXPECT_EQ(server.size(), std::variant_size_v<ServerMessage>);
     std::set<std::size_t> events;
     for (const ServerMessage& message : ServerSamples()) {
-        kinds.insert(message.index());
         if (const auto* list = std::get_if<Events>(&message)) {
             for (const Event& e : list->list)
                 events.insert(e.index());
         }
-        const auto bytes = Encode(message);
-        const auto decoded = DecodeServer(bytes);
-        ASSERT_TRUE(decoded) << "kind " << message.index() << ": " << decoded.error().text;
-        EXPECT_EQ(decoded.value(), message) << "kind " << message.index();
     }
-    EXPECT_EQ(kinds.size(), std::variant_size_v<ServerMessage>);
     EXPECT_EQ(events.size(), std::variant_size_v<Event>);
 }
 
