@@ -7,6 +7,7 @@
 #include "battle/DataManager.h"
 #include "battle/Settings.h"
 #include "platform/core/Layers.h"
+#include "platform/core/Log.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
@@ -25,6 +26,12 @@ constexpr float kSpawnHeight = 50.0f;
 constexpr float kTeam0Z = 20.0f;
 constexpr float kTeam1Z = 180.0f;
 const glm::vec3 kPlayerSpawn{100.0f, kSpawnHeight, kTeam0Z};
+
+// A list's entry at `index`, or null when the scene configured none there.
+template <class T>
+T* Entry(const std::vector<Ref<T>>& list, std::size_t index) {
+    return index < list.size() ? list[index].Get() : nullptr;
+}
 
 }  // namespace
 
@@ -112,12 +119,19 @@ SceneObject* PlayerManager::LiveVehicle(int type, const std::string& name, int t
         list = person ? netCannons : cannons;
     } else if (type == 1) {
         const auto& byTeam = person ? netTanks : tanks;
-        list = {teamId == 0 ? byTeam[0] : byTeam[1]};
+        list = {Entry(byTeam, teamId == 0 ? 0 : 1)};
     } else {
         list = person ? netMans : mans;
     }
-    const auto index = static_cast<std::size_t>(Random::Range(0, static_cast<int>(list.size())));
-    SceneObject* vehicle = world().Instantiate(*list[index], position, facing);
+    SceneObject* templ =
+        list.empty() ? nullptr
+                     : Entry(list, static_cast<std::size_t>(Random::Range(0, static_cast<int>(list.size()))));
+    if (!templ) {
+        Log::Write("PlayerManager: no robot template of kind " + std::to_string(type) + " for team " +
+                   std::to_string(teamId) + "; " + name + " stays out");
+        return nullptr;
+    }
+    SceneObject* vehicle = world().Instantiate(*templ, position, facing);
     vehicle->layer = Layers::NameToLayer(teamId == 0 ? "Player" : "Enemy");
 
     SceneObject* label = world().Instantiate(canvasPrefab->gameObject(), &vehicle->transform());
@@ -171,6 +185,8 @@ SceneObject* PlayerManager::HandOver(int seat) {
         return nullptr;  // already driven as the seat's holder wants
     SceneObject* vehicle = LiveVehicle(old->type, person ? s.personName : s.robotName, s.team, seat, person,
                                        old->transform().position(), old->transform().rotation());
+    if (!vehicle)
+        return nullptr;
     vehicle->GetComponent<Car>()->TakeOver(*old);
     // Out of every contact at once; it goes at the end of the frame, without a death.
     old->gameObject().SetActive(false);
@@ -183,8 +199,13 @@ Player* PlayerManager::CurrentPlayer() const {
 }
 
 SceneObject* PlayerManager::LivePlayer(int type) {
-    SceneObject* vehicle =
-        world().Instantiate(*player[static_cast<std::size_t>(type)], kPlayerSpawn, glm::quat(1, 0, 0, 0));
+    SceneObject* templ = type < 0 ? nullptr : Entry(player, static_cast<std::size_t>(type));
+    if (!templ) {
+        Log::Write("PlayerManager: no vehicle template of kind " + std::to_string(type) + " for the player");
+        ShowChooseCarPannel();
+        return nullptr;
+    }
+    SceneObject* vehicle = world().Instantiate(*templ, kPlayerSpawn, glm::quat(1, 0, 0, 0));
     Player* p = vehicle->GetComponent<Player>();
     current_ = p;
     p->joystick = joystick;
@@ -207,8 +228,10 @@ SceneObject* PlayerManager::LivePlayer(int type) {
     } else if (type == 1) {
         crosshair = 1;
     }
-    crosshairs[crosshair]->gameObject().SetActive(true);
-    p->crosshair = crosshairs[crosshair];
+    if (Transform* aim = Entry(crosshairs, crosshair)) {
+        aim->gameObject().SetActive(true);
+        p->crosshair = aim;
+    }
 
     auto* fire = openFire->GetComponent<ButtonExtension>();
     fire->onPress.AddListener(p, &Player::OpenAutoFire);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -11,6 +12,17 @@
 #include "platform/terrain/TerrainData.h"
 
 namespace {
+
+// Farther off the map than this many samples reads as this far off: every brush window lies
+// beyond the map there already, and the int arithmetic on indices and window sizes stays in range.
+constexpr float kFarthestIndex = 16777216.0f;  // 2^24, where floats still count whole samples
+
+// Truncated toward zero; a point that is not a number lies off the map.
+int SampleIndex(float samples) {
+    if (std::isnan(samples))
+        return -static_cast<int>(kFarthestIndex);
+    return static_cast<int>(std::clamp(samples, -kFarthestIndex, kFarthestIndex));
+}
 
 // One side of a brush window: samples [start, start + length) of a heightmap side of R samples.
 struct Span {
@@ -65,8 +77,7 @@ TerrainUtil::Index TerrainUtil::GetHeightmapIndex(const Terrain& terrain, const 
     const glm::vec3 size = data.size();
     const glm::vec3 origin = terrain.GetPosition();
     const float r = static_cast<float>(data.heightmapResolution());
-    return {static_cast<int>((point.x - origin.x) / size.x * r),
-            static_cast<int>((point.z - origin.z) / size.z * r)};
+    return {SampleIndex((point.x - origin.x) / size.x * r), SampleIndex((point.z - origin.z) / size.z * r)};
 }
 
 glm::vec3 TerrainUtil::GetRelativePosition(const Terrain& terrain, const SceneObject& go) {

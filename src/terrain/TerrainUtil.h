@@ -23,7 +23,8 @@ class TerrainUtil : public Cloneable<TerrainUtil> {
 public:
     using Index = std::array<int, 2>;
 
-    // Truncated toward zero; R at the far edge, and below 0 or above R off the terrain.
+    // Truncated toward zero; R at the far edge, and below 0 or above R off the terrain. Points
+    // farther off than 2^24 samples (or not numbers) read as 2^24 samples off.
     static Index GetHeightmapIndex(const Terrain& terrain, const glm::vec3& point);
     static glm::vec3 GetRelativePosition(const Terrain& terrain, const SceneObject& go);
     // `vertex` false: the interpolated surface height under `point`; true: the height of the sample

@@ -5,6 +5,7 @@
 
 #include "BattleSceneWorld.h"
 #include "platform/core/Layers.h"
+#include "platform/core/Log.h"
 #include "platform/core/MathUtil.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -97,6 +98,41 @@ TEST_F(PlayerManagerTest, RobotTemplatesByKindAndTeam) {
         EXPECT_EQ(man->GetComponent<Car>()->type, 2) << kind;
     }
     EXPECT_EQ(spawner().LiveRobot(0, "c", 0)->GetComponent<Car>()->type, 0);
+}
+
+// A scene without a template for some kind or team: that vehicle stays out (and the log says
+// why), everything else joins as before.
+TEST_F(PlayerManagerTest, AMissingTemplateKeepsOnlyItsVehicleOut) {
+    struct Case {
+        const char* name;
+        std::vector<Ref<SceneObject>> PlayerManager::*list;
+        std::size_t keep;  // entries left in the list
+        int kind;
+        int team;
+    };
+    const Case cases[] = {
+        {"no cannons", &PlayerManager::cannons, 0, 0, 0},
+        {"no men", &PlayerManager::mans, 0, 2, 1},
+        {"no tank for team 1", &PlayerManager::tanks, 1, 1, 1},
+        {"no tanks", &PlayerManager::tanks, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(1);
+        Log::Clear();
+        (spawner().*c.list).resize(c.keep);
+        EXPECT_EQ(spawner().LiveRobot(c.kind, "bot_3", c.team), nullptr);
+        EXPECT_TRUE(Log::Contains("no robot template"));
+        EXPECT_NE(spawner().LiveRobot((c.kind + 1) % 3, "bot_4", 0), nullptr);
+    }
+    Load(1);
+    spawner().player.resize(1);
+    spawner().JoinMatch(2);
+    EXPECT_TRUE(Log::Contains("no vehicle template"));
+    EXPECT_TRUE(spawner().chooseCarPannel->activeSelf());  // the player can choose again
+    spawner().JoinMatch(0);
+    Frames(2);
+    EXPECT_EQ(world.FindObjectsOfType<Player>().size(), 1u);
 }
 
 TEST_F(PlayerManagerTest, JoiningWiresTheControlsOfTheChosenKind) {

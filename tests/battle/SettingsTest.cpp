@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "battle/BattleSceneWorld.h"
 #include "battle/Settings.h"
 #include "content/GameScenes.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/IntStore.h"
 #include "platform/core/Pause.h"
 #include "platform/core/Time.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/Toggle.h"
 #include "support/ScratchStore.h"
 #include "vehicles/Player.h"
+#include "widgets/AudioManager.h"
 #include "widgets/PauseMenu.h"
 #include "widgets/SettingsPanel.h"
 
@@ -58,6 +61,42 @@ TEST(SettingsTest, DefaultsOnAnEmptyStoreAndValuesClampedToTheirRanges) {
     EXPECT_EQ(Settings::AimSensitivity(), 4.0f);
     EXPECT_EQ(Settings::FrameCap(), 120);
     EXPECT_EQ(Settings::RobotDifficulty(), Settings::Difficulty::Easy);
+}
+
+// A hand-edited store cannot push an option out of its range: each reads back clamped, and the
+// menu's music plays at full volume, no louder.
+TEST(SettingsTest, AHandEditedStoreReadsBackInsideEachRange) {
+    ScratchStore store("settings-hand-edited");
+    std::filesystem::create_directories(store.folder());
+    std::ofstream(store.folder() / "store.txt") << "tank-battle-store 1\nopt_music_volume 200\n"
+                                                   "opt_effects_volume -50\nopt_dead_zone 90\n"
+                                                   "opt_render_scale 10\nopt_aim_sensitivity 1\n";
+    store.Reopen();
+    struct Case {
+        const char* name;
+        float (*read)();
+        float expected;
+    };
+    const Case cases[] = {
+        {"music volume", Settings::MusicVolume, 1.0f},
+        {"effects volume", Settings::EffectsVolume, 0.0f},
+        {"dead zone", Settings::DeadZone, 0.3f},
+        {"render scale", Settings::RenderScale, 0.5f},
+        {"aim sensitivity", Settings::AimSensitivity, 0.25f},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(c.read(), c.expected) << c.name;
+
+    Log::SetEcho(false);
+    World world;
+    GameScenes::RegisterAll(world);
+    world.LoadSceneNow(GameScenes::Menu);
+    world.Step(0.01f);
+    ASSERT_NE(AudioManager::instance, nullptr);
+    AudioManager::instance->Play("bgm1");
+    SceneObject* music = world.Find("Sound_bgm1");
+    ASSERT_NE(music, nullptr);
+    EXPECT_FLOAT_EQ(music->GetComponent<AudioSource>()->volume, 1.0f);  // the entry's own volume
 }
 
 // One launch of the game that changes every option, and one that reads them back; each runs in a

@@ -134,8 +134,10 @@ TEST_F(CarTest, GunLimitsAreTestedOnTheAngleBeforeTheStep) {
         float drag;   // pixels up (axisY)
         float after;
     };
+    // The tank lifts back from anywhere up to 40° down, however far below its lowering limit.
     const Case cases[] = {{0, 49.9f, 1, 49.9f},   {0, 49.9f, -1, 49.6f},  {0, 310.2f, -1, 310.2f},
                           {0, 0.0f, -1, 359.7f},  {1, 25.0f, -1, 25.0f},  {1, 25.0f, 1, 24.7f},
+                          {1, 35.0f, 1, 34.7f},   {1, 39.9f, 1, 39.6f},   {1, 40.1f, 1, 40.1f},
                           {1, 299.0f, 1, 299.0f}, {1, 301.0f, 1, 300.7f}, {1, 299.0f, -1, 299.3f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kind << " at " << c.angle << " drag " << c.drag);

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,14 @@ protected:
     }
     // Up to the first search, 1 s after the start.
     void FirstSearch() { Frames(120); }
+    // A box on the enemy layer, for a cannon to lob at.
+    SceneObject* BoxTarget(const glm::vec3& position) {
+        SceneObject* t = world.CreateObject("target");
+        t->layer = Layers::Enemy;
+        t->AddComponent<BoxCollider>()->size = {2, 1, 2};
+        t->transform().SetPosition(position);
+        return t;
+    }
 
     glm::vec3 at{100.0f, 50.0f, 100.0f};
 };
@@ -213,10 +223,7 @@ TEST_F(RobotTest, CannonLobLandsNearAStationaryTarget) {
         Random::InitState(static_cast<unsigned>(d));
         const std::string name = "bot_" + std::to_string(static_cast<int>(d));
         Robot* r = Spawn<Robot>(templates.cannons[0], {100, 0.05f, 100}, 0, name);
-        SceneObject* target = world.CreateObject("target");
-        target->layer = Layers::Enemy;
-        target->AddComponent<BoxCollider>()->size = {2, 1, 2};
-        target->transform().SetPosition({100, 0.5f, 100 + d});
+        SceneObject* target = BoxTarget({100, 0.5f, 100 + d});
         // Held still until its first search, so the target lies d away when found.
         Frames(1);
         r->enabled = false;
@@ -245,15 +252,62 @@ TEST_F(RobotTest, CannonLobLandsNearAStationaryTarget) {
     }
 }
 
+// A standing cannon robot lobs every shell over an apex a random 1 to 5 units above the higher of
+// its muzzle and its target: the apexes its shells fly through spread over that range.
+TEST_F(RobotTest, CannonLobsPeakOneToFiveUnitsAboveMuzzleOrTarget) {
+    Floor();
+    Random::InitState(7);
+    Robot* r = Spawn<Robot>(templates.cannons[0], {100, 0.05f, 100}, 0, "bot_7");
+    SceneObject* target = BoxTarget({100, 0.5f, 125});
+    Frames(1);
+    r->enabled = false;
+    FirstSearch();
+    r->enabled = true;
+    // Each shell in flight: the higher of muzzle and target at its launch, and its highest point.
+    struct Flight {
+        Ref<SceneObject> shell;
+        float base;
+        float top;
+    };
+    std::vector<Flight> flights;
+    std::vector<float> apexes;
+    for (int i = 0; i < 120 * 30 && apexes.size() < 8; ++i) {
+        Frames(1);
+        for (const Bomb* b : world.FindObjectsOfType<Bomb>()) {
+            const float y = b->transform().position().y;
+            auto it = std::find_if(flights.begin(), flights.end(), [&](const Flight& f) {
+                return f.shell && f.shell.Get() == &b->gameObject();
+            });
+            if (it == flights.end())
+                flights.push_back({&b->gameObject(),
+                                   std::max(r->muzzle->position().y, target->transform().position().y), y});
+            else
+                it->top = std::max(it->top, y);
+        }
+        for (auto it = flights.begin(); it != flights.end();) {
+            if (it->shell) {
+                ++it;
+                continue;
+            }
+            apexes.push_back(it->top - it->base);
+            it = flights.erase(it);
+        }
+    }
+    ASSERT_GE(apexes.size(), 8u);
+    for (float apex : apexes) {
+        EXPECT_GE(apex, 1.0f - 0.1f);
+        EXPECT_LE(apex, 5.0f + 0.1f);
+    }
+    const auto [low, high] = std::minmax_element(apexes.begin(), apexes.end());
+    EXPECT_GT(*high - *low, 1.5f) << "the apex is drawn anew for each shot";
+}
+
 // A target close and high up needs a lob steeper than the cannon's 50° gun limit; the robot
 // takes the steepest shot its gun allows instead of holding the gun against the limit.
 TEST_F(RobotTest, CannonFacingATargetBeyondItsGunLimitFiresAgainWithinThreeSeconds) {
     Floor();
     Robot* r = Spawn<Robot>(templates.cannons[0], {100, 0.05f, 100}, 0, "bot_3");
-    SceneObject* target = world.CreateObject("target");
-    target->layer = Layers::Enemy;
-    target->AddComponent<BoxCollider>()->size = {2, 1, 2};
-    target->transform().SetPosition({100, 6.5f, 112});
+    SceneObject* target = BoxTarget({100, 6.5f, 112});
     Frames(1);
     r->enabled = false;
     FirstSearch();

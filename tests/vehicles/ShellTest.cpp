@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "vehicles/VehicleWorld.h"
@@ -111,6 +113,39 @@ TEST_F(TerrainShellTest, CannonShellFliesUnderGravityAndDigsACraterWhereItStrike
     EXPECT_TRUE(alive);
     Seconds(0.2f);
     EXPECT_FALSE(alive);
+}
+
+// On flat ground every sample of a crater sinks alike; on a curved hillside the crater's middle
+// is levelled to the mean height of its window's corners, and nothing outside the window moves.
+TEST_F(TerrainShellTest, CannonCraterOnAHillsideLevelsItsMiddleToItsCorners) {
+    Grid<float> hill(128, 128, 0.0f);
+    for (int row = 0; row < 128; ++row) {
+        for (int col = 0; col < 128; ++col)
+            hill(row, col) = 0.3f + 0.002f * static_cast<float>((col - 64) * (col - 64));
+    }
+    data->SetHeights(0, 0, hill);
+    const Grid<float> before = data->GetHeights(0, 0, 128, 128);
+    Fire(CannonShell(), {125.0f, 58.0f, 100.0f}, {0.0f, -20.0f, 0.0f});
+    ASSERT_NE(UntilBurst(), nullptr);
+    const Grid<float> after = data->GetHeights(0, 0, 128, 128);
+    int rows[2] = {128, -1}, cols[2] = {128, -1};
+    for (int row = 0; row < 128; ++row) {
+        for (int col = 0; col < 128; ++col) {
+            if (after(row, col) == before(row, col))
+                continue;
+            EXPECT_LT(after(row, col), before(row, col)) << row << "," << col;
+            rows[0] = std::min(rows[0], row), rows[1] = std::max(rows[1], row);
+            cols[0] = std::min(cols[0], col), cols[1] = std::max(cols[1], col);
+        }
+    }
+    ASSERT_EQ(rows[1] - rows[0], 2);
+    ASSERT_EQ(cols[1] - cols[0], 2);
+    // The middle ends the crater's 3 units below the mean of the window's corners as they stood
+    // (the hill curves by 0.12 between the middle and that mean).
+    const float corners = (before(rows[0], cols[0]) + before(rows[0], cols[1]) + before(rows[1], cols[0]) +
+                           before(rows[1], cols[1])) /
+                          4.0f * 60.0f;
+    EXPECT_NEAR(after(rows[0] + 1, cols[0] + 1) * 60.0f, corners - 3.0f, 1e-3f);
 }
 
 TEST_F(TerrainShellTest, BulletSinksOneSampleByOneAndItsBurstNamesNobody) {

@@ -20,8 +20,9 @@ foreach(suite IN LISTS node_suites)
   add_subdirectory(${CMAKE_SOURCE_DIR}/tests/${suite} ${CMAKE_BINARY_DIR}/tests/${suite})
 endforeach()
 # Test files that start processes of their own (a relaunched game, a store writer watched by
-# strace): node has no processes to start.
-set(needs_processes tests/platform/core/StoreTest.cpp tests/battle/RelaunchTest.cpp)
+# strace) or a second thread: node has no processes to start, the browser build no threads.
+set(needs_processes tests/platform/core/StoreTest.cpp tests/platform/core/LogThreadTest.cpp
+                    tests/battle/RelaunchTest.cpp)
 foreach(file IN LISTS needs_processes)
   get_filename_component(dir ${CMAKE_SOURCE_DIR}/${file} DIRECTORY)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <random>
 #include <span>
+#include <stdexcept>
 
 #include "battle/DataManager.h"
 #include "battle/Game.h"
@@ -48,6 +49,10 @@ std::string Utf8Prefix(const std::string& text, std::size_t bytes) {
 }  // namespace
 
 Room::Room(const RoomOptions& options) : options_(options) {
+    // Seat ids are one byte on the wire, and a welcome lists every seat.
+    if (options_.sim.players < 0 || options_.sim.players > static_cast<int>(net::kMaxSeats) - 1)
+        throw std::invalid_argument("a room holds at most " + std::to_string(net::kMaxSeats - 1) +
+                                    " vehicles");
     options_.sim.autopilot.reset();
     sim_ = std::make_unique<BattleSim>(options_.sim);
     Listen();
@@ -361,6 +366,7 @@ Room::Person* Room::PersonWithToken(const std::string& token) {
     return nullptr;
 }
 
+// Whoever holds the seat now: a shell still in flight after its person left scores for the robot.
 Room::Tally& Room::TallyOf(int seat) {
     for (Person& p : people_) {
         if (p.connected && p.seat == seat)

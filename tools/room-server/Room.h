@@ -38,6 +38,7 @@ public:
     // the token.
     static constexpr double kRejoinSeconds = 30.0;
 
+    // Throws std::invalid_argument for more vehicles than seat ids (kMaxSeats - 1).
     explicit Room(const RoomOptions& options);
     ~Room();
     Room(const Room&) = delete;

@@ -49,6 +49,11 @@
     if (kind === 'webgl2') attributes = Object.assign({}, attributes, { desynchronized: true });
     return getContext.call(this, kind, attributes);
   };
+  function fatal(text) {
+    document.getElementById('fatal').textContent = text;
+    document.body.classList.remove('running');
+    document.body.classList.add('failed');
+  }
   window.Module = {
     canvas: canvas,
     sceneShare: () => Math.min(1, fill / canvasRatio()),
@@ -61,6 +66,10 @@
       const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
       if (m) progress.style.width = (100 * Number(m[1]) / Number(m[2])) + '%';
     },
+    // The game could not start (bad ?args, a font it cannot read) or stopped: say why on the
+    // page instead of leaving the bar standing.
+    onFatal: fatal,
+    onAbort: (what) => fatal(`the game stopped: ${what}`),
     onFirstFrame: function () {
       window.tbFirstFrame = performance.now();
       progress.style.width = '100%';

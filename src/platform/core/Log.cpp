@@ -27,8 +27,10 @@ void Log::Write(const std::string& line) {
         std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-const std::vector<std::string>& Log::Lines() {
-    return sink().lines;
+std::vector<std::string> Log::Lines() {
+    Sink& s = sink();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.lines;
 }
 
 bool Log::Contains(const std::string& fragment) {

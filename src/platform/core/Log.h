@@ -7,7 +7,8 @@
 class Log {
 public:
     static void Write(const std::string& line);
-    static const std::vector<std::string>& Lines();
+    // A copy: other threads (the ad network's) may write while the caller reads.
+    static std::vector<std::string> Lines();
     static bool Contains(const std::string& fragment);
     static void Clear();
     static void SetEcho(bool echo);

@@ -62,8 +62,10 @@ bool StoreText::ValidKey(std::string_view key) {
     return true;
 }
 
-StoreText::Parsed StoreText::Parse(std::string_view text) {
+StoreText::Parsed StoreText::Parse(std::string_view text, bool cutShort) {
     Parsed parsed;
+    if (cutShort)
+        text = text.substr(0, text.rfind('\n') + 1);
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
         text.remove_prefix(kByteOrderMark.size());
     int number = 0;

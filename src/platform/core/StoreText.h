@@ -19,7 +19,9 @@ struct StoreText {
         bool newerVersion = false;
     };
 
-    static Parsed Parse(std::string_view text);
+    // `cutShort`: the text was cut at a size limit, so a last line without its line end is not an
+    // entry ("score 98765" cut to "score 98" is no score of 98).
+    static Parsed Parse(std::string_view text, bool cutShort = false);
     static std::string Format(const std::map<std::string, int>& values);
     // Keys are single words: no blanks, no line breaks, no control characters.
     static bool ValidKey(std::string_view key);

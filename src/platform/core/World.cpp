@@ -29,9 +29,18 @@ World::World() : previous_(current) {
 }
 
 World::~World() {
-    for (auto& object : objects_) {
-        if (!object->transform().parent())
-            CallDestroy(*object);
+    // A destroy handler may create objects (which grows the list) or delete some (which reorders
+    // it): walk it by index, again, until every object has had its handlers.
+    for (bool called = true; called;) {
+        called = false;
+        for (std::size_t i = 0; i < objects_.size(); ++i) {
+            SceneObject& object = *objects_[i];
+            const Transform* parent = object.transform().parent();
+            if (!object.destroying_ && (!parent || parent->gameObject().destroying_)) {
+                CallDestroy(object);
+                called = true;
+            }
+        }
     }
     while (!objects_.empty())
         Delete(objects_.back()->transform().root().gameObject());

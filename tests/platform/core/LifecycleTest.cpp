@@ -159,6 +159,26 @@ TEST_F(LifecycleTest, DestroyingAParentTakesItsChildren) {
     EXPECT_EQ(world.objectCount(), 0u);
 }
 
+// Tearing a world down runs every destroy handler once, also those of objects a handler
+// created on the way (a wreck leaving debris behind).
+TEST_F(LifecycleTest, TeardownAlsoDestroysWhatDestroyHandlersCreate) {
+    struct Wreck : Cloneable<Wreck> {
+        void OnDestroy() override {
+            for (int i = 0; i < 64; ++i)
+                world().CreateObject("debris")->AddComponent<Recorder>();
+        }
+    };
+    {
+        World doomed;
+        for (int i = 0; i < 3; ++i)
+            doomed.CreateObject("wreck")->AddComponent<Wreck>();
+        doomed.CreateObject("bystander")->AddComponent<Recorder>();
+    }
+    EXPECT_EQ(Count("bystander.OnDestroy"), 1);
+    EXPECT_EQ(Count("debris.Awake"), 3 * 64);
+    EXPECT_EQ(Count("debris.OnDestroy"), 3 * 64);
+}
+
 TEST_F(LifecycleTest, SceneLoadHappensAfterTheFrameAndKeepsSurvivors) {
     struct Loader : Cloneable<Loader> {
         bool stillHere = false;

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -124,7 +126,8 @@ TEST_F(StoreTest, CrashBetweenTemporaryFileAndRenameKeepsTheOldValue) {
     EXPECT_EQ(Leftovers().size(), 1u);  // the crash left its half-done write
     IntStore after(file);
     EXPECT_EQ(after.GetInt("score"), 50);
-    after.SetInt("score", 60);  // the next write replaces the leftover
+    EXPECT_TRUE(Leftovers().empty());  // the next start removes it
+    after.SetInt("score", 60);
     EXPECT_EQ(IntStore(file).GetInt("score"), 60);
 }
 
@@ -162,8 +165,9 @@ TEST_F(StoreTest, KeepsEveryEntryThatParses) {
     }
 }
 
-// The store's file cannot be read: the last good copy beside it gives the values back; without
-// a copy the file is not written over.
+// The store's file cannot be read: the last good copy beside it gives the values back for the
+// run, and the file is never written over, neither from the copy (which may be older) nor
+// without one.
 TEST_F(StoreTest, UnreadableFileIsNeverWrittenOverWithLess) {
     IntStore(file).SetInt("score", 50);
     ASSERT_TRUE(std::filesystem::exists(IntStore(file).lastGoodCopy()));
@@ -188,6 +192,17 @@ TEST_F(StoreTest, UnreadableFileIsNeverWrittenOverWithLess) {
         store.RaiseInt("score", 30);
         return IntStore(file).GetInt("score") == 50 ? 0 : 2;
     }));
+    // An older copy beside it: the file is not written over from the copy either.
+    ::chmod(file.c_str(), 0644);
+    WriteRaw(file, "tank-battle-store 1\nscore 40\n");
+    WriteRaw(IntStore(file).lastGoodCopy(), "tank-battle-store 1\nscore 35\n");
+    ::chmod(file.c_str(), 0);
+    EXPECT_TRUE(asUser([this] {
+        IntStore(file).RaiseInt("score", 38);
+        return 0;
+    }));
+    ::chmod(file.c_str(), 0644);
+    EXPECT_EQ(IntStore(file).GetInt("score"), 40);
     // No copy: the value cannot be recovered, so the file keeps it.
     IntStore(file).SetInt("score", 50);
     ::chmod(file.c_str(), 0);
@@ -232,7 +247,8 @@ TEST_F(StoreTest, ConcurrentWritersNeverCorruptTheFile) {
                 store.RaiseInt("score", 2 * i + id);
                 store.SetInt("writer" + std::to_string(id), i);
             }
-            ::_exit(0);
+            // A write the other writer's lock held back is finished by the retry thread.
+            ::_exit(store.WaitForWrites(std::chrono::seconds(10)) ? 0 : 1);
         }
         writers.push_back(child);
     }
@@ -265,16 +281,14 @@ TEST_F(StoreTest, PlantedLinksAndSpecialFilesCannotHurt) {
     EXPECT_EQ(IntStore(file).GetInt("score"), 5);
     EXPECT_FALSE(std::filesystem::is_symlink(file));
 
-    // A FIFO, a link to an endless device and a huge file at the store's path: read at once,
-    // bounded, and replaced by the next write.
-    for (const char* kind : {"fifo", "device link", "huge"}) {
+    // A FIFO and a huge file at the store's path: read at once, bounded, and replaced by the
+    // next write.
+    for (const char* kind : {"fifo", "huge"}) {
         SCOPED_TRACE(kind);
         std::filesystem::remove(file);
         std::filesystem::remove(IntStore(file).lastGoodCopy());
         if (std::string(kind) == "fifo") {
             ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
-        } else if (std::string(kind) == "device link") {
-            std::filesystem::create_symlink("/dev/zero", file);
         } else {
             WriteRaw(file, "tank-battle-store 1\nscore 7\n" + std::string(8 << 20, 'x'));
         }
@@ -385,9 +399,13 @@ TEST_F(StoreTest, FolderIsSyncedAfterTheRename) {
 }
 
 TEST_F(StoreTest, CorruptedFilesReadAsEmptyAndLogOnce) {
-    const char* garbage[] = {"\x01\x02\xff garbage", "tank-battle-store 1\nscore twelve\n",
+    const char* garbage[] = {"\x01\x02\xff garbage",
+                             "tank-battle-store 1\nscore twelve\n",
                              "tank-battle-store 1\nscore 12 13\n",
-                             "tank-battle-store 1\nscore 99999999999\n"};
+                             "tank-battle-store 1\nscore 99999999999\n",
+                             "tank-battle-store 1\nscore 12abc\n",
+                             "tank-battle-store 1\nscore 12.5\n",
+                             "tank-battle-store 1\nscore 0x10\n"};
     for (const char* text : garbage) {
         std::filesystem::create_directories(folder);
         std::ofstream(file, std::ios::binary) << text;
@@ -408,6 +426,201 @@ TEST_F(StoreTest, DefaultStoreFollowsTheFolderSetting) {
     IntStore::SetFolder(folder);  // reopens from disk
     EXPECT_EQ(IntStore::Default().GetInt("score"), 7);
     IntStore::SetFolder({});
+}
+
+// Eight first launches at once race to create the data folder: whichever makes it, every one
+// of them finds it there and saves.
+TEST_F(StoreTest, FirstLaunchesRacingForTheDataFolderAllSave) {
+    constexpr int kRounds = 12;
+    constexpr int kLaunches = 8;
+    int failed = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::filesystem::path data =
+            folder / std::to_string(round) / "share" / "TankBattle" / "tank-battle";
+        int start[2];
+        ASSERT_EQ(::pipe(start), 0);
+        std::vector<pid_t> launches;
+        for (int id = 0; id < kLaunches; ++id) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::close(start[1]);
+                char go;
+                if (::read(start[0], &go, 1) < 0)
+                    ::_exit(3);
+                IntStore::SetFolder(data);
+                IntStore::Default().RaiseInt("score", id + 1);
+                const bool saved = IntStore::Default().saving() && !Log::Contains("cannot create") &&
+                                   IntStore::Default().WaitForWrites(std::chrono::seconds(5));
+                ::_exit(saved ? 0 : 1);
+            }
+            launches.push_back(child);
+        }
+        ::close(start[0]);
+        ::close(start[1]);  // all start at once
+        for (pid_t child : launches) {
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            failed += !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+        }
+        EXPECT_EQ(IntStore(data / "store.txt").GetInt("score"), kLaunches) << "round " << round;
+    }
+    EXPECT_EQ(failed, 0);
+}
+
+// A file longer than the read limit: the line the limit cuts through is not a value, so
+// "score 98765" cut to "score 98" never becomes the high score.
+TEST_F(StoreTest, ALineCutByTheReadLimitIsNotAValue) {
+    constexpr std::size_t kLimit = 64 * 1024;
+    std::string text = "tank-battle-store 1\n";
+    for (int i = 0; text.size() < kLimit - 40; ++i)
+        text += "zpad" + std::to_string(i) + " 1\n";
+    // Blanks between key and value fill up to eight bytes before the limit.
+    text += "zfill" + std::string(kLimit - 8 - text.size() - 7, ' ') + "1\n";
+    text += "score 98765\nsound 1\n";
+    ASSERT_LT(text.find("score 98765"), kLimit);
+    ASSERT_GT(text.find("score 98765") + std::string("score 98765").size(), kLimit);
+    struct Case {
+        const char* name;
+        std::optional<std::string> copy;
+        int score;  // read before any write
+    };
+    const Case cases[] = {
+        {"no last good copy", std::nullopt, 0},
+        {"last good copy", "tank-battle-store 1\nscore 98765\n", 98765},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRaw(file, text);
+        std::filesystem::remove(IntStore(file).lastGoodCopy());
+        if (c.copy)
+            WriteRaw(IntStore(file).lastGoodCopy(), *c.copy);
+        IntStore store(file);
+        EXPECT_EQ(store.GetInt("score"), c.score);
+        EXPECT_EQ(store.GetInt("zpad0"), 1);
+        store.RaiseInt("score", 50);
+        EXPECT_EQ(IntStore(file).GetInt("score"), std::max(c.score, 50));
+    }
+}
+
+// Another copy of the game holds the store's lock: a write returns at once, the value is there
+// for this run at once, and reaches the file as soon as the lock is free.
+TEST_F(StoreTest, AWriteNeverWaitsForAnotherCopysLock) {
+    IntStore(file).SetInt("score", 10);
+    EXPECT_TRUE(InChild(
+        [this] {
+            IntStore store(file);
+            const int other = ::open((file.string() + ".lock").c_str(), O_RDWR);
+            if (other < 0 || ::flock(other, LOCK_EX) != 0)
+                return 3;
+            // A slider dragged down to 40, then a result: no step waits for the lock.
+            for (int step = 100; step >= 40; --step)
+                store.SetInt("opt_music_volume", step);
+            store.RaiseInt("score", 70);
+            store.RaiseInt("score", 60);
+            if (store.GetInt("opt_music_volume") != 40 || store.GetInt("score") != 70)
+                return 1;
+            if (IntStore(file).HasKey("opt_music_volume"))
+                return 2;  // written through a lock someone else holds
+            ::close(other);
+            if (!store.WaitForWrites(std::chrono::seconds(3)))
+                return 4;
+            const IntStore after(file);
+            return after.GetInt("opt_music_volume") == 40 && after.GetInt("score") == 70 ? 0 : 5;
+        },
+        5));
+}
+
+// A folder where the file should be: it is moved aside (nothing in it lost) and saving goes on.
+TEST_F(StoreTest, AFolderInPlaceOfTheFileIsMovedAsideAndSavingGoesOn) {
+    IntStore(file).SetInt("score", 20);
+    std::filesystem::remove(file);
+    WriteRaw(file / "keep.txt", "mine\n");
+    IntStore store(file);
+    EXPECT_EQ(store.GetInt("score"), 20);  // the last good copy
+    store.RaiseInt("score", 40);
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+    EXPECT_EQ(IntStore(file).GetInt("score"), 40);
+    int asideWithItsFile = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        asideWithItsFile += ReadRaw(entry.path() / "keep.txt") == "mine\n";
+    EXPECT_EQ(asideWithItsFile, 1);
+}
+
+// A file from a newer version of the game is read for the entries this one knows and never
+// rewritten (its other lines would be lost); the log says so once.
+TEST_F(StoreTest, AFileFromANewerVersionIsNotWrittenOver) {
+    const std::string newer = "tank-battle-store 2\nscore 50\nteam-colour 3 4\n";
+    WriteRaw(file, newer);
+    Log::Clear();
+    IntStore store(file);
+    EXPECT_EQ(store.GetInt("score"), 50);
+    store.RaiseInt("score", 60);
+    store.SetInt("sound", 0);
+    EXPECT_EQ(store.GetInt("score"), 60);  // this run keeps its own result
+    EXPECT_EQ(ReadRaw(file), newer);
+    int said = 0;
+    for (const std::string& line : Log::Lines())
+        said += line.find("newer version") != std::string::npos;
+    EXPECT_EQ(said, 1);
+}
+
+// A link at the store's path is read and written through while it stays inside the data folder;
+// one that leads out is neither read nor written through (the last good copy keeps saving).
+TEST_F(StoreTest, LinksAreFollowedOnlyInsideTheDataFolder) {
+    const std::filesystem::path outside = folder.string() + "-outside";
+    struct Case {
+        const char* name;
+        std::filesystem::path link;    // what the link names
+        std::filesystem::path target;  // the file it reaches, written beforehand with score 30
+        bool inside;
+    };
+    const Case cases[] = {
+        {"relative, inside", "saves/real.txt", folder / "saves/real.txt", true},
+        {"absolute, inside", folder / "saves/real.txt", folder / "saves/real.txt", true},
+        {"up and out", "../" + outside.filename().string() + "/real.txt", outside / "real.txt", false},
+        {"absolute, outside", outside / "real.txt", outside / "real.txt", false},
+        {"endless device", "/dev/zero", "/dev/zero", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::remove_all(outside);
+        const std::string before = "tank-battle-store 1\nscore 30\n";
+        if (c.target != "/dev/zero")
+            WriteRaw(c.target, before);
+        std::filesystem::create_directories(folder);
+        std::filesystem::create_symlink(c.link, file);
+        Log::Clear();
+        EXPECT_TRUE(InChild([&] {
+            IntStore store(file);
+            if (store.GetInt("score") != (c.inside ? 30 : 0))
+                return 1;
+            store.RaiseInt("score", 45);
+            return 0;
+        }));
+        EXPECT_TRUE(std::filesystem::is_symlink(file));
+        EXPECT_EQ(IntStore(file).GetInt("score"), 45);
+        EXPECT_EQ(Log::Contains("leads out of the data folder"), !c.inside);
+        if (c.target != "/dev/zero") {
+            EXPECT_EQ(ReadRaw(c.target) == before, !c.inside);
+        }
+    }
+    std::filesystem::remove_all(outside);
+}
+
+// Temporary files a killed writer left are removed at the next start; nothing else is.
+TEST_F(StoreTest, TemporaryFilesOfAKilledWriterAreRemovedAtTheNextStart) {
+    const std::pair<const char*, bool> names[] = {
+        {"store.txt.tmp-4242-0-17", true},  {"store.txt.last-good.tmp-4242-1-17", true},
+        {"store.txt.tmp-1-9-3", true},      {"notes.tmp-4242-0-17", false},
+        {"store.txt.set-aside-1-2", false}, {"other.txt", false},
+    };
+    for (const auto& [name, left] : names)
+        WriteRaw(folder / name, "tank-battle-store 1\nscore 9\n");
+    IntStore store(file);
+    for (const auto& [name, left] : names)
+        EXPECT_NE(std::filesystem::exists(folder / name), left) << name;
 }
 
 }  // namespace

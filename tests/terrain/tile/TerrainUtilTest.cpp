@@ -1,6 +1,7 @@
 #include "terrain/TerrainUtil.h"
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 namespace {
 
 using Index = TerrainUtil::Index;
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
 
 // The bounding rectangle of the samples that differ, and how many do.
 struct Change {
@@ -47,6 +50,10 @@ TEST(TerrainUtilIndex, TruncatesTheScaledOffsetTowardZero) {
         {{0, 0, 0}, {-10, 0, 250}, {-6, 161}},  // off the terrain: nothing clamped
         {{0, 0, 0}, {-1, 0, 0}, {0, 0}},        // -0.645 truncates to 0
         {{-50, 7, 30}, {50, 0, 80}, {64, 32}},  // measured from the terrain's position
+        // Farther off than 2^24 samples, or not a number: 2^24 samples off, on the side it lies.
+        {{0, 0, 0}, {1e30f, 0, -1e30f}, {1 << 24, -(1 << 24)}},
+        {{0, 0, 0}, {kInf, 0, -kInf}, {1 << 24, -(1 << 24)}},
+        {{0, 0, 0}, {std::nanf(""), 0, 1e10f}, {-(1 << 24), 1 << 24}},
     };
     for (const Case& c : cases) {
         TerrainFixture f(129, 0.0f, {200, 50, 200}, c.terrainAt);
@@ -297,6 +304,22 @@ TEST(TerrainUtilBrush, WindowStaysOnTheMap) {
         EXPECT_EQ(change.rect, c.touched) << "centre " << c.centre[0] << ", " << c.centre[1];
         EXPECT_EQ(change.count, c.touched.width * c.touched.height)
             << "centre " << c.centre[0] << ", " << c.centre[1];
+    }
+}
+
+// A shell bursting far off the map, or at a position that is not a number, digs nothing.
+TEST(TerrainUtilBrush, PointsFarOffOrNotNumbersDigNothing) {
+    const glm::vec3 points[] = {{1e30f, 0, 50}, {50, 0, -1e30f},        {kInf, 0, kInf},
+                                {-kInf, 0, 50}, {std::nanf(""), 0, 50}, {50, 0, std::nanf("")}};
+    for (const glm::vec3& p : points) {
+        SCOPED_TRACE(testing::Message() << p.x << ", " << p.z);
+        TerrainFixture f(129, 0.4f, {200, 50, 200});
+        const Grid<float> before = f.Heights();
+        TerrainUtil::Sink(*f.terrain, p, 3.0f, 3);
+        TerrainUtil::Smooth(*f.terrain, p, 1.0f, 3);
+        TerrainUtil::Rise(*f.terrain, p, 3.0f, 1 << 20);
+        EXPECT_EQ(Diff(before, f.Heights()).count, 0);
+        EXPECT_FLOAT_EQ(TerrainUtil::GetPointHeight(*f.terrain, p, true), 0.4f * 50.0f);
     }
 }
 

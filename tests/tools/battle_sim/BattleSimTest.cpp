@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -49,8 +50,63 @@ TEST(SimOptionsTest, FlagsAndFaults) {
     }
 }
 
+// A battle has 0 to 200 vehicles and a finite time limit, so every run ends in bounded memory:
+// 100 000 players took 16 GB, and 0 players with an infinite limit never ended.
+TEST(SimOptionsTest, PlayersAndTimeLimitKeepToTheRangesOfABattle) {
+    struct Case {
+        std::vector<std::string> args;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {{"--players", "0", "--time-limit", "0.5"}, true},
+        {{"--players", "200", "--time-limit", "86400"}, true},
+        {{"--players", "201"}, false},
+        {{"--players", "100000"}, false},
+        {{"--players", "-1"}, false},
+        {{"--players", "99999999999"}, false},
+        {{"--time-limit", "inf"}, false},
+        {{"--time-limit", "-inf"}, false},
+        {{"--time-limit", "nan"}, false},
+        {{"--time-limit", "86401"}, false},
+        {{"--time-limit", "1e39"}, false},
+        {{"--players", "0", "--time-limit", "inf"}, false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto o = ParseSimOptions(c.args, error);
+        EXPECT_EQ(o.has_value(), c.accepted) << c.args[0] << " " << c.args[1] << ": " << error;
+        if (!c.accepted) {
+            EXPECT_NE(error.find("bad value for"), std::string::npos) << error;
+        }
+    }
+}
+
 int TeamOfName(const std::string& name) {
     return std::stoi(name.substr(4)) < 10 ? 0 : 1;
+}
+
+// The first team to reach `target` kills wins: the battle ends in the frame of that kill. Other
+// kills landing in the same frame still count (a team may end with target + 1), and the outcome
+// is the side of the last kill at or above the target.
+void ExpectTheKillTargetEndedIt(const std::vector<KillRecord>& feed, const BattleOutcome& o, int target) {
+    int count[2] = {0, 0};
+    std::optional<float> reachedAt;
+    std::optional<int> lastOverTarget;
+    for (const KillRecord& k : feed) {
+        if (k.killerTeam == k.victimTeam)
+            continue;
+        if (reachedAt) {
+            EXPECT_EQ(k.time, *reachedAt) << "a kill after the frame that reached the target";
+        }
+        if (++count[k.killerTeam] >= target) {
+            reachedAt = reachedAt.value_or(k.time);
+            lastOverTarget = k.killerTeam;
+        }
+    }
+    ASSERT_TRUE(reachedAt.has_value());
+    EXPECT_EQ(count[0], o.kills[0]);
+    EXPECT_EQ(count[1], o.kills[1]);
+    EXPECT_EQ(o.isWin, lastOverTarget == 0);
 }
 
 // Twenty robots: the battle ends by a team's twentieth kill well within 15 game-minutes, and
@@ -67,8 +123,7 @@ TEST(BattleSimTest, RobotBattlesReachTheKillTarget) {
             continue;
         ++ended;
         EXPECT_LE(o.gameTime, 900.0f);
-        EXPECT_EQ(std::max(o.kills[0], o.kills[1]), 20);
-        EXPECT_EQ(o.isWin, o.kills[0] == 20);
+        ExpectTheKillTargetEndedIt(sim.feed().kills(), o, options.players);
         ASSERT_FALSE(sim.feed().kills().empty());
         for (const KillRecord& k : sim.feed().kills()) {
             EXPECT_EQ(k.killerTeam, TeamOfName(k.killer)) << k.killer;

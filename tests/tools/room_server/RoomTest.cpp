@@ -108,8 +108,10 @@ TEST_F(RoomTest, HellosItCannotSeatAreRefused) {
     const net::Hello refused[] = {oldVersion, Hello("seventeen_bytes__"), Hello("\xC0\xAF"), Hello("a", 2)};
     for (const net::Hello& h : refused)
         EXPECT_TRUE(std::holds_alternative<net::Refused>(room->Join(h))) << h.name;
-    Welcomed(Hello("first", 0));
+    const net::Welcome first = Welcomed(Hello("first", 0));
     EXPECT_TRUE(std::holds_alternative<net::Refused>(room->Join(Hello("second", 0))));
+    // A token whose person is still connected takes nothing.
+    EXPECT_TRUE(std::holds_alternative<net::Refused>(room->Join(Hello("first", 0, first.token))));
     Welcomed(Hello("second"));
     Welcomed(Hello("third"));
     EXPECT_TRUE(std::holds_alternative<net::Refused>(room->Join(Hello("fourth"))));
@@ -292,6 +294,11 @@ TEST_F(RoomTest, EventsFollowTheKillFeedAndCratersRebuildTheGround) {
     ASSERT_FALSE(bursts.empty());
     for (const net::Explosion& e : bursts)
         EXPECT_NE(std::find(fired.begin(), fired.end(), e.shellId), fired.end()) << e.shellId;
+
+    // The plane tells each new aim (every 10 s) and where it is to each newcomer; its first crate
+    // falls within 39 s.
+    EXPECT_GE(Events<net::Plane>().size(), 7u);
+    EXPECT_FALSE(Events<net::Crate>().empty());
 
     net::Heightmap rebuilt = start;
     const auto patches = Events<net::CraterPatch>();

@@ -1,6 +1,6 @@
 // The web build played by touch in headless chromium, as on a phone: the menu, the choice of a
 // vehicle, two fingers at once, a crater, a whole battle by the autopilot's touches, and a high
-// score kept across a reload.
+// score kept across a reload; the probe's refused speeds, and a refused start said on the page.
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert');
@@ -132,6 +132,57 @@ test('a high score stored in one page load is there after a reload', async () =>
   assert.strictEqual((await game.state()).best, stored);
 });
 
+// One record of the store's IndexedDB spoilt by hand: the page sets it aside (kept in a database
+// of its own, said on the console) and high scores go on being saved across reloads.
+test('an IndexedDB record that cannot be read is set aside and saving goes on', async () => {
+  const file = '/store/TankBattle/tank-battle/store.txt';
+  const spoilings = {  // the record's field and the value put there
+    'a timestamp that is not a date': ['timestamp', 'yesterday'],
+    'a folder\'s mode on a file\'s contents': ['mode', 0o40777],
+  };
+  const saveHigher = async () => {
+    const stored = (await game.state()).best + 10;
+    assert.strictEqual((await game.probe(`best ${stored}`)).best, stored);
+    await game.page.waitForTimeout(500);  // IndexedDB is written asynchronously after the save
+    return stored;
+  };
+  await saveHigher();
+  for (const [reason, [field, value]] of Object.entries(spoilings)) {
+    await game.page.evaluate(({ file, field, value }) => new Promise((resolve, reject) => {
+      const open = indexedDB.open('/store');
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const db = open.result;
+        const tx = db.transaction(['FILE_DATA'], 'readwrite');
+        const store = tx.objectStore('FILE_DATA');
+        const get = store.get(file);
+        get.onsuccess = () => {
+          if (!get.result) return reject(new Error(`no record ${file}`));
+          store.put({ ...get.result, [field]: value }, file);
+        };
+        tx.oncomplete = () => { db.close(); resolve(); };
+        tx.onerror = () => reject(tx.error);
+      };
+    }), { file, field, value });
+    const warned = game.console.length;
+    await game.reload();
+    assert.ok(game.console.slice(warned).some((l) => l.includes('set aside') && l.includes(reason)),
+      `the console names the record set aside: ${game.console.slice(warned).join(' | ')}`);
+    const stored = await saveHigher();
+    await game.reload();
+    assert.strictEqual((await game.state()).best, stored, `saved after ${reason}`);
+  }
+  const kept = await game.page.evaluate(() => new Promise((resolve) => {
+    const open = indexedDB.open('/store.set-aside');
+    open.onsuccess = () => {
+      const all = open.result.transaction(['records']).objectStore('records').getAll();
+      all.onsuccess = () => { resolve(all.result.map((r) => r.reason)); open.result.close(); };
+    };
+  }));
+  assert.deepStrictEqual(kept.sort(), Object.keys(spoilings).sort());
+  assert.deepStrictEqual(game.errors, []);
+});
+
 test('turned to portrait the page asks for landscape; turned back the game fills the screen again', async () => {
   const turnShown = () => game.page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
   assert.strictEqual(await turnShown(), false);
@@ -152,4 +203,31 @@ test('the page opened without ?probe, as a player opens it, answers no probe que
     assert.strictEqual(await player.probe(query), null, query);
   assert.deepStrictEqual(player.errors, []);
   await player.page.close();
+});
+
+test('the probe takes a speed only as a finite number from 0 to 8', async () => {
+  const before = (await game.probe('speed 2')).speed;
+  assert.strictEqual(before, 2);
+  for (const bad of ['nan', 'NaN', 'inf', '-inf', '-1', '8.5', '1e9', '3x', 'abc', ''])
+    assert.strictEqual(await game.probe(`speed ${bad}`), null, `speed ${bad}`);
+  assert.strictEqual((await game.state()).speed, 2, 'the refused speeds changed nothing');
+  assert.strictEqual((await game.probe('speed 1')).speed, 1);
+});
+
+test('a page whose ?args the game refuses says why instead of a standing loading bar', async () => {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(`${server.url}?args=${encodeURIComponent('--scene 7')}`);
+  await page.waitForFunction(() => document.body.classList.contains('failed'), null, { timeout: 60000 });
+  const shown = await page.evaluate(() => ({
+    text: document.getElementById('fatal').textContent,
+    fatal: getComputedStyle(document.getElementById('fatal')).display,
+    bar: getComputedStyle(document.querySelector('#loading .bar')).display,
+  }));
+  assert.match(shown.text, /bad scene 7/);
+  assert.strictEqual(shown.fatal, 'block');
+  assert.strictEqual(shown.bar, 'none');
+  assert.deepStrictEqual(errors, []);
+  await page.close();
 });
