@@ -1,4 +1,5 @@
-// The room server's figures at 40 vehicles with 10 headless players, 20 snapshots a second:
+// The room server's figures at 40 vehicles with 10 headless players (20 inputs a second each),
+// 20 snapshots a second:
 //   net.room_frame_us_40, net.room_frame_p99_us_40  the server's frame (step, events, snapshots),
 //                                                    mean and p99, the players on another thread;
 //   net.down_kbps_40, net.up_kbps                    kB a second per player on the wire, every

@@ -178,8 +178,9 @@ private:
     void Shut() {
         if (state_ == State::Done)
             return;
-        if (state_ == State::Open)
-            finalCount_ = ReadWireCount(NativeSocket());
+        // A socket Beast has already torn down tells nothing; the figures of the last read stand.
+        if (const WireCount now = ReadWireCount(NativeSocket()); now.received > 0)
+            finalCount_ = now;
         state_ = State::Done;
         resolver_.cancel();
         beast::error_code ignored;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 #include "BotFleet.h"
@@ -85,7 +86,11 @@ TEST(LoopbackRoom, PlayersSeeTheServersVehiclesKillsScoresAndResult) {
     ASSERT_TRUE(fleet.Done());
 
     EXPECT_GT(compared, 20000);
-    EXPECT_LT(worst, 0.5) << "over " << compared << " vehicle views";
+    EXPECT_LT(worst, 0.5);
+    std::printf(
+        "%ld vehicle views compared, the worst %.3f units from the server; %ld snapshots between the "
+        "regular ones\n",
+        compared, worst, server.extraSnapshots());
     const net::BattleEnd result = server.room().Result();
     EXPECT_EQ(result.reason, net::EndReason::TimeLimit);
     for (const auto& bot : fleet.bots()) {

@@ -5,6 +5,7 @@
 
 #include <signal.h>
 #include <sys/socket.h>
+#include <cstdio>
 
 #include <random>
 #include <regex>
@@ -30,10 +31,10 @@ struct Room {
     ChildProcess process;
     std::uint16_t port = 0;
 
-    Room(int players, float timeLimit, int seed)
-        : process(ROOM_SERVER_PATH,
-                  {"--address", "127.0.0.1", "--port", "0", "--players", std::to_string(players), "--seed",
-                   std::to_string(seed), "--time-limit", std::to_string(timeLimit)}) {
+    Room(int players, float timeLimit, int seed, const char* difficulty = "normal")
+        : process(ROOM_SERVER_PATH, {"--address", "127.0.0.1", "--port", "0", "--players",
+                                     std::to_string(players), "--seed", std::to_string(seed), "--time-limit",
+                                     std::to_string(timeLimit), "--robot-difficulty", difficulty}) {
         const auto line = process.WaitForLine("listening on ", 30s);
         if (line)
             port = static_cast<std::uint16_t>(std::stoi(line->substr(13)));
@@ -104,7 +105,9 @@ TEST(RoomProcess, DroppedPlayerGoesToARobotWithinASecondAndGetsItsSeatBack) {
     const auto killed = std::chrono::steady_clock::now();
     ASSERT_TRUE(RunUntil(io, 5s, [&] { return watcher.HumanAt(seat) == false; }, {&room.process}));
     const auto handedBack = std::chrono::steady_clock::now() - killed;
-    EXPECT_LT(handedBack, 1s) << std::chrono::duration<double>(handedBack).count() << " s";
+    EXPECT_LT(handedBack, 1s);
+    std::printf("seat %u back with a robot %.0f ms after the kill\n", seat,
+                std::chrono::duration<double, std::milli>(handedBack).count());
     EXPECT_EQ(bot->Wait(5s), std::optional<int>(128 + SIGKILL));
     bot.reset();
 
@@ -229,13 +232,16 @@ TEST(RoomProcess, HostileClientsAreDroppedWhileOthersPlayOn) {
         const net::ClientSession& s = bot->session();
         EXPECT_EQ(s.endReason(), "left");
         EXPECT_GT(s.snapshotCount(), 200);
-        EXPECT_LT(s.snapshotGapsMs().Max(), 100.0) << "p99 " << s.snapshotGapsMs().Percentile(0.99);
+        EXPECT_LT(s.snapshotGapsMs().Max(), 100.0);
+        std::printf("player beside the hostile clients: gaps p99 %.1f ms, max %.1f ms\n",
+                    s.snapshotGapsMs().Percentile(0.99), s.snapshotGapsMs().Max());
     }
     room.Stop();
 }
 
 TEST(RoomProcess, SoakOfTwoRoomsWithTenPlayersEachHasNoUnexpectedDisconnect) {
-    Room a(20, 120.0f, 21), b(20, 120.0f, 22);
+    // Easy robots, so the battles seldom reach their kill target within the minute.
+    Room a(20, 120.0f, 21, "easy"), b(20, 120.0f, 22, "easy");
     ASSERT_NE(a.port, 0) << a.process.err();
     ASSERT_NE(b.port, 0) << b.process.err();
     ChildProcess botsA(NET_BOT_PATH, {"--url", a.Url(), "--players", "10", "--seconds", "60", "--name", "a"});
@@ -245,7 +251,7 @@ TEST(RoomProcess, SoakOfTwoRoomsWithTenPlayersEachHasNoUnexpectedDisconnect) {
         a.process.Poll();
         b.process.Poll();
         ASSERT_EQ(status, std::optional<int>(0)) << bots->out() << bots->err();
-        // Every player stayed until it left by itself.
+        // Every player stayed until it left by itself or the battle was over.
         const std::regex line("client \\d+ seat \\d+: snapshots (\\d+), .* ended: (.*)");
         int players = 0;
         std::istringstream out(bots->out());
@@ -254,7 +260,7 @@ TEST(RoomProcess, SoakOfTwoRoomsWithTenPlayersEachHasNoUnexpectedDisconnect) {
             if (!std::regex_match(text, m, line))
                 continue;
             ++players;
-            EXPECT_EQ(m[2].str(), "left") << text;
+            EXPECT_TRUE(m[2].str() == "left" || m[2].str() == "bye: battle over") << text;
             EXPECT_GT(std::stoi(m[1]), 600) << text;  // 1200 at the full rate
         }
         EXPECT_EQ(players, 10) << bots->out();
