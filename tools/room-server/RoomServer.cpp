@@ -31,7 +31,6 @@ struct RoomServer::Client {
     std::uint32_t lastSequence = 0;
     InputRateLimit inputs{net::kMaxInputsPerSecond};
     net::SnapshotEncoder snapshots;
-    std::uint32_t lastAck = 0;
 };
 
 RoomServer::RoomServer(boost::asio::io_context& io, const Options& options)
@@ -75,11 +74,12 @@ bool RoomServer::Frame() {
     }
     net::Snapshot now = room_.BuildSnapshot(0);
     if (!sinceSnapshot_.empty() && !OnLines(now)) {
-        SendExtraSnapshot(sinceSnapshot_.back());
+        ++extraSnapshots_;
+        SendSnapshots(sinceSnapshot_.back());
         sinceSnapshot_.erase(sinceSnapshot_.begin(), sinceSnapshot_.end() - 1);
     }
     if (room_.Tick() % kFramesPerSnapshot == 0 || !going) {
-        SendSnapshots();
+        SendSnapshots(now);
         sinceSnapshot_.clear();
     }
     sinceSnapshot_.push_back(std::move(now));
@@ -98,13 +98,15 @@ void RoomServer::Broadcast(const net::ServerMessage& message) {
     }
 }
 
-void RoomServer::SendSnapshots() {
+void RoomServer::SendSnapshots(const net::Snapshot& state) {
     for (auto& [id, client] : clients_) {
         if (!client->seat)
             continue;
-        const net::Snapshot snapshot = room_.BuildSnapshot(*client->seat);
-        client->lastAck = snapshot.ackSequence;
-        transport_.Send(id, Shared(client->snapshots.Encode(snapshot)));
+        // The room applies every input it is given before the next frame: the newest passed on
+        // is the newest applied.
+        net::Snapshot mine = state;
+        mine.ackSequence = client->lastSequence;
+        transport_.Send(id, Shared(client->snapshots.Encode(mine)));
     }
 }
 
@@ -131,17 +133,6 @@ bool RoomServer::OnLines(const net::Snapshot& now) const {
         }
     }
     return true;
-}
-
-void RoomServer::SendExtraSnapshot(const net::Snapshot& state) {
-    ++extraSnapshots_;
-    for (auto& [id, client] : clients_) {
-        if (!client->seat)
-            continue;
-        net::Snapshot mine = state;
-        mine.ackSequence = client->lastAck;
-        transport_.Send(id, Shared(client->snapshots.Encode(mine)));
-    }
 }
 
 void RoomServer::Opened(Id id) {

@@ -63,10 +63,10 @@ private:
 
     bool Frame();
     void Broadcast(const net::ServerMessage& message);
-    void SendSnapshots();
+    // The state to every player, each coded against the one it had before.
+    void SendSnapshots(const net::Snapshot& state);
     // Whether every frame since the last snapshot lies near the line from it to `now`.
     bool OnLines(const net::Snapshot& now) const;
-    void SendExtraSnapshot(const net::Snapshot& state);
     void Opened(net::ServerTransport::ConnectionId id);
     void Received(net::ServerTransport::ConnectionId id, std::span<const std::uint8_t> bytes);
     void Closed(net::ServerTransport::ConnectionId id, const std::string& reason);
