@@ -7,7 +7,8 @@
 //   net.join_kb                                      the welcome's size;
 //   net.rooms_per_core_40                            the most room-server processes pinned to one
 //                                                    core (their players' net-bot processes on
-//                                                    other cores) for which every player's snapshot
+//                                                    other cores, where the rooms also load their
+//                                                    battles) for which every player's snapshot
 //                                                    gap p99 stays within 60 ms and every room's late
 //                                                    frames within 0.5 %; 4, 8, 12, ... rooms, 20 s
 //                                                    each, until one fails (at most 8 tries).
@@ -127,15 +128,24 @@ bool RoomsFit(int rooms, const std::vector<int>& cores) {
     std::vector<std::unique_ptr<ChildProcess>> servers, bots;
     std::vector<std::uint16_t> ports;
     for (int r = 0; r < rooms; ++r) {
+        // Each room loads its battle on the other cores, so no start-up is charged to the rooms
+        // already running on the measured one.
         servers.push_back(std::make_unique<ChildProcess>(
             "/usr/bin/taskset",
-            std::vector<std::string>{"-c", std::to_string(cores[0]), ROOM_SERVER_PATH, "--address",
-                                     "127.0.0.1", "--port", "0", "--players", std::to_string(kVehicles),
-                                     "--seed", std::to_string(r + 1), "--time-limit", "600"}));
+            std::vector<std::string>{"-c", CoreList(cores, 1), ROOM_SERVER_PATH, "--address", "127.0.0.1",
+                                     "--port", "0", "--players", std::to_string(kVehicles), "--seed",
+                                     std::to_string(r + 1), "--time-limit", "600"}));
         const auto line = servers.back()->WaitForLine("listening on ", 60s);
         if (!line)
             return false;
         ports.push_back(static_cast<std::uint16_t>(std::stoi(line->substr(13))));
+    }
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cores[0], &one);
+    for (auto& server : servers) {
+        if (sched_setaffinity(server->pid(), sizeof one, &one) != 0)
+            return false;
     }
     for (int r = 0; r < rooms; ++r) {
         bots.push_back(std::make_unique<ChildProcess>(
@@ -174,7 +184,7 @@ bool RoomsFit(int rooms, const std::vector<int>& cores) {
             fits = false;
             continue;
         }
-        // Only the stretch with players counts, but the rest is short and calm.
+        // Counted from the room's first frame: the stretch before the players came is short.
         worstLate = std::max(worstLate, std::stod(m[2]) / std::max(1.0, std::stod(m[1])));
     }
     fits = fits && worstGap <= 60.0 && worstLate <= 0.005;
