@@ -103,18 +103,19 @@ private:
         beast::get_lowest_layer(ws_).expires_never();
         ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));
         ws_.binary(true);
-        ws_.async_handshake(url_.host + ":" + url_.port, url_.path,
-                            [self = shared_from_this()](beast::error_code ec) {
-                                if (ec)
-                                    return self->End("handshake failed: " + ec.message());
-                                if (self->state_ != State::Connecting)
-                                    return;
-                                self->state_ = State::Open;
-                                if (self->handlers_.onOpen)
-                                    self->handlers_.onOpen();
-                                self->Read();
-                                self->Write();
-                            });
+        hostField_ = url_.host;
+        hostField_.append(1, ':').append(url_.port);
+        ws_.async_handshake(hostField_, url_.path, [self = shared_from_this()](beast::error_code ec) {
+            if (ec)
+                return self->End("handshake failed: " + ec.message());
+            if (self->state_ != State::Connecting)
+                return;
+            self->state_ = State::Open;
+            if (self->handlers_.onOpen)
+                self->handlers_.onOpen();
+            self->Read();
+            self->Write();
+        });
     }
 
     void Read() {
@@ -188,6 +189,8 @@ private:
     }
 
     WsUrl url_;
+    // The handshake's Host field, kept while the handshake runs.
+    std::string hostField_;
     tcp::resolver resolver_;
     websocket::stream<beast::tcp_stream> ws_;
     beast::flat_buffer buffer_;
