@@ -12,7 +12,7 @@
 #include "NetBot.h"
 #include "net/desktop/FrameLoop.h"
 
-// N headless players on one io_context: they connect at once, each sends its controls 30 times
+// N headless players on one io_context: they connect at once, each sends its controls 20 times
 // a second, and after the given seconds (or once every session has ended) they leave.
 class BotFleet {
 public:
