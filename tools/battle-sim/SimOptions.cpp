@@ -1,18 +1,12 @@
 #include "SimOptions.h"
 
-#include <charconv>
 #include <sstream>
+
+#include "ParseNumber.h"
 
 namespace {
 
 constexpr int kMaxRepeat = 1000;
-
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && !text.empty();
-}
 
 bool ParseKinds(const std::string& text, std::vector<int>& kinds) {
     kinds.clear();
