@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AppFixture.h"
+#include "platform/camera/Camera.h"
+#include "platform/core/Random.h"
+#include "vehicles/Robot.h"
+
+namespace {
+
+// Robots' labels in a window of a phone's size in points, robots stood on the view's axis from a
+// few units to far off: every name's line is between legible and modest on the screen.
+class AppLabelsTest : public AppFixture {};
+
+TEST_F(AppLabelsTest, NamesStayBetweenLegibleAndModestNearAndFar) {
+    Random::InitState(3);
+    AppOptions options;
+    options.width = 844;
+    options.height = 390;
+    Start(options);
+    DataManager::instance->playerNum = 6;
+    EnterBattle(0, "choose_tank");
+    Frames(30);
+    app.world().clock().timeScale = 0.0f;
+    const Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    std::vector<Robot*> robots = app.world().FindObjectsOfType<Robot>();
+    const float distances[] = {1.2f, 4.0f, 12.0f, 40.0f, 120.0f};
+    ASSERT_GE(robots.size(), std::size(distances));
+    // In points of a phone 844 wide: legible from 12 (the kill feed's names are 10), modest up to 24.
+    const float low = 12.0f, high = 24.0f;
+    // Each robot on the view's axis, its label's middle (about 3.4 above it) on that axis.
+    const glm::vec3 eye = camera->transform().position(), ahead = camera->transform().forward();
+    for (std::size_t i = 0; i < robots.size(); ++i) {
+        const float d = i < std::size(distances) ? distances[i] : 400.0f + 10.0f * static_cast<float>(i);
+        robots[i]->transform().SetPosition(eye + ahead * d - glm::vec3(0, 3.4f, 0) +
+                                           camera->transform().right() * (0.2f * static_cast<float>(i)));
+    }
+    app.capture = true;
+    Frames(3);
+    app.lastFrame().SavePNG(::testing::TempDir() + "labels_near_far.png");
+    app.capture = false;
+    const Camera::View view = camera->CurrentView();
+    for (std::size_t i = 0; i < std::size(distances); ++i) {
+        const Transform* label = robots[i]->GetCanvas();
+        const RectTransform* frame = label->gameObject().GetComponent<RectTransform>();
+        const Rect name =
+            label->GetChild(0)->gameObject().GetComponent<RectTransform>()->InParent(frame->CanvasRect());
+        const glm::mat4 toWorld = label->localToWorldMatrix();
+        const glm::vec3 bottom =
+            view.WorldToScreenPoint(glm::vec3(toWorld * glm::vec4(name.center().x, name.y, 0, 1)));
+        const glm::vec3 top =
+            view.WorldToScreenPoint(glm::vec3(toWorld * glm::vec4(name.center().x, name.max().y, 0, 1)));
+        const float pixels = glm::length(glm::vec2(top - bottom));
+        std::printf("label at %.1f units: name %.1f px high (wanted %.0f to %.0f)\n", distances[i], pixels,
+                    low, high);
+        EXPECT_GE(pixels, low - 0.5f) << "at " << distances[i];
+        EXPECT_LE(pixels, high + 0.5f) << "at " << distances[i];
+    }
+}
+
+}  // namespace
