@@ -11,7 +11,13 @@
 #include "platform/ui/RectTransform.h"
 #include "vehicles/Player.h"
 #include "vehicles/Robot.h"
+#include "widgets/CoverClearance.h"
 #include "widgets/PlayerVehicle.h"
+
+namespace {
+// The arrow comes in from the edge in this many steps at most (the last one is the middle).
+constexpr int kSteps = 50;
+}  // namespace
 
 glm::vec2 EnemyPointer::EdgePosition(const glm::vec3& v, glm::vec2 size, float margin) {
     glm::vec2 d{v.x - 0.5f, v.y - 0.5f};
@@ -63,6 +69,17 @@ void EnemyPointer::Update() {
     const RectTransform* area = arrow->transform().parent()->gameObject().GetComponent<RectTransform>();
     const glm::vec2 place = EdgePosition(v, area->rect().size(), margin);
     arrow->anchoredPosition = place;
+    for (int step = 1; step <= kSteps && Blocked(); ++step)
+        arrow->anchoredPosition = place * (1.0f - static_cast<float>(step) / kSteps);
     if (glyph)
         glyph->text = ArrowFor(place);
+}
+
+bool EnemyPointer::Blocked() const {
+    const Rect at = arrow->ScreenRect();
+    if (CoverClearance::Meets(*arrow))
+        return true;
+    return std::any_of(keepOut.begin(), keepOut.end(), [&](const Ref<RectTransform>& r) {
+        return r && r->gameObject().activeInHierarchy() && r->ScreenRect().Overlaps(at);
+    });
 }

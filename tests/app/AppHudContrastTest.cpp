@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,12 +34,16 @@ float Ratio(glm::vec4 a, glm::vec4 b) {
 // the better layer that makes up at least a sixth of it. 3:1 is the least for graphics and large
 // text: a white mark with a dark rim reaches it with its rim on snow and with its fill on dark
 // ground; without the rim it cannot on snow.
-float Legibility(const Texture2D& withHud, const Texture2D& scene, const Rect& r) {
+// `inside` picks the pixels of `r` that belong to the element (all of them when empty).
+float Legibility(const Texture2D& withHud, const Texture2D& scene, const Rect& r,
+                 const std::function<bool(glm::vec2)>& inside = {}) {
     std::vector<float> lighter, darker;
     for (int y = std::max(0, static_cast<int>(r.y));
          y < std::min(scene.height(), static_cast<int>(r.max().y)); ++y) {
         for (int x = std::max(0, static_cast<int>(r.x));
              x < std::min(scene.width(), static_cast<int>(r.max().x)); ++x) {
+            if (inside && !inside({x + 0.5f, y + 0.5f}))
+                continue;
             const glm::vec4 a = withHud.GetPixel(x, y), b = scene.GetPixel(x, y);
             if (glm::length(glm::vec3(a - b)) < 0.06f)
                 continue;
@@ -131,6 +136,53 @@ TEST_F(AppHudContrastTest, PowerSliderHandleStandsOutOnSnow) {
     std::printf("power handle on snow: contrast above the track %.1f:1, below %.1f:1\n", top, bottom);
     EXPECT_GE(top, 3.0f);
     EXPECT_GE(bottom, 3.0f);
+}
+
+// The joystick's ring and knob over each map's ground (the same hills, the player alone, time
+// frozen): each stands 3:1 from what lies behind it, by its fill or by its rim.
+TEST_F(AppHudContrastTest, JoystickRingAndKnobStandOutOnEveryMap) {
+    Random::InitState(7);
+    Start(AppOptions{});
+    DataManager::instance->playerNum = 1;
+    for (int map = 0; map < 3; ++map) {
+        app.world().clock().timeScale = 1.0f;
+        EnterBattle(map, "choose_tank");
+        Frames(30);
+        app.world().clock().timeScale = 0.0f;
+        app.capture = true;
+        Frames(2);
+        const Texture2D withHud = app.lastFrame();
+        const Rect pad = app.world().Find("joystick")->GetComponent<RectTransform>()->ScreenRect();
+        const Rect knob = app.world()
+                              .Find("joystick")
+                              ->transform()
+                              .GetChild(0)
+                              ->gameObject()
+                              .GetComponent<RectTransform>()
+                              ->ScreenRect();
+        SceneObject* hud = app.world().Find("Canvas");
+        hud->SetActive(false);
+        Frames(2);
+        const Texture2D scene = app.lastFrame();
+        hud->SetActive(true);
+        app.capture = false;
+        withHud.SavePNG(::testing::TempDir() + "joystick_map" + std::to_string(map) + ".png");
+        // The ring: the outer band of the pad; the knob: the outer band of its disc, which the
+        // sprite draws 0.46 of its square wide (a white knob is no darker than snow: its edge
+        // is what shows it there).
+        const auto band = [](const Rect& r, float from, float to) {
+            return [r, from, to](glm::vec2 p) {
+                const float d = glm::length(p - r.center()) / r.width;
+                return d > from && d < to;
+            };
+        };
+        const float ring = Legibility(withHud, scene, pad, band(pad, 0.4f, 0.5f));
+        const float handle = Legibility(withHud, scene, knob, band(knob, 0.38f, 0.45f));
+        std::printf("map %d: joystick against the scene behind: ring %.1f:1, knob %.1f:1\n", map, ring,
+                    handle);
+        EXPECT_GE(ring, 3.0f) << "map " << map;
+        EXPECT_GE(handle, 3.0f) << "map " << map;
+    }
 }
 
 }  // namespace
