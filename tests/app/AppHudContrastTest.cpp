@@ -62,10 +62,10 @@ float Legibility(const Texture2D& withHud, const Texture2D& scene, const Rect& r
 }
 
 // The HUD over each map's ground and sky, frozen in time: one frame with the interface, one
-// without, and the crosshair and the score measured against what lies behind them.
+// without, and the crosshair, the score and the joystick measured against what lies behind them.
 class AppHudContrastTest : public AppFixture {};
 
-TEST_F(AppHudContrastTest, CrosshairAndScoreStandOutOnGrassDesertAndSnow) {
+TEST_F(AppHudContrastTest, CrosshairScoreAndJoystickStandOutOnGrassDesertAndSnow) {
     Random::InitState(7);
     Start(AppOptions{});
     // The player alone, so no robot stands where the crosshair is measured.
@@ -92,18 +92,35 @@ TEST_F(AppHudContrastTest, CrosshairAndScoreStandOutOnGrassDesertAndSnow) {
         ASSERT_NE(hud, nullptr);
         const Rect crosshair = app.world().Find("crosshair_1")->GetComponent<RectTransform>()->ScreenRect();
         const Rect score = app.world().Find("score")->GetComponent<RectTransform>()->ScreenRect();
+        const Transform& stick = app.world().Find("joystick")->transform();
+        const Rect pad = stick.gameObject().GetComponent<RectTransform>()->ScreenRect();
+        const Rect knob = stick.GetChild(0)->gameObject().GetComponent<RectTransform>()->ScreenRect();
         hud->SetActive(false);
         Frames(2);
         const Texture2D scene = app.lastFrame();
         hud->SetActive(true);
         app.capture = false;
         withHud.SavePNG(::testing::TempDir() + "hud_map" + std::to_string(map) + ".png");
+        // The joystick's ring is the outer band of its pad; its knob is white like snow, so its
+        // rim, the outer band of the disc the sprite draws 0.46 of its square wide, shows it there.
+        const auto band = [](const Rect& r, float from, float to) {
+            return [r, from, to](glm::vec2 p) {
+                const float d = glm::length(p - r.center()) / r.width;
+                return d > from && d < to;
+            };
+        };
         const float aim = Legibility(withHud, scene, crosshair);
         const float text = Legibility(withHud, scene, score);
-        std::printf("map %d: contrast against the scene behind: crosshair %.1f:1, score text %.1f:1\n", map,
-                    aim, text);
+        const float ring = Legibility(withHud, scene, pad, band(pad, 0.4f, 0.5f));
+        const float handle = Legibility(withHud, scene, knob, band(knob, 0.38f, 0.45f));
+        std::printf(
+            "map %d: contrast against the scene behind: crosshair %.1f:1, score text %.1f:1, joystick ring "
+            "%.1f:1, knob %.1f:1\n",
+            map, aim, text, ring, handle);
         EXPECT_GE(aim, 3.0f) << "map " << map;
         EXPECT_GE(text, 3.0f) << "map " << map;
+        EXPECT_GE(ring, 3.0f) << "map " << map;
+        EXPECT_GE(handle, 3.0f) << "map " << map;
     }
 }
 
@@ -136,53 +153,6 @@ TEST_F(AppHudContrastTest, PowerSliderHandleStandsOutOnSnow) {
     std::printf("power handle on snow: contrast above the track %.1f:1, below %.1f:1\n", top, bottom);
     EXPECT_GE(top, 3.0f);
     EXPECT_GE(bottom, 3.0f);
-}
-
-// The joystick's ring and knob over each map's ground (the same hills, the player alone, time
-// frozen): each stands 3:1 from what lies behind it, by its fill or by its rim.
-TEST_F(AppHudContrastTest, JoystickRingAndKnobStandOutOnEveryMap) {
-    Random::InitState(7);
-    Start(AppOptions{});
-    DataManager::instance->playerNum = 1;
-    for (int map = 0; map < 3; ++map) {
-        app.world().clock().timeScale = 1.0f;
-        EnterBattle(map, "choose_tank");
-        Frames(30);
-        app.world().clock().timeScale = 0.0f;
-        app.capture = true;
-        Frames(2);
-        const Texture2D withHud = app.lastFrame();
-        const Rect pad = app.world().Find("joystick")->GetComponent<RectTransform>()->ScreenRect();
-        const Rect knob = app.world()
-                              .Find("joystick")
-                              ->transform()
-                              .GetChild(0)
-                              ->gameObject()
-                              .GetComponent<RectTransform>()
-                              ->ScreenRect();
-        SceneObject* hud = app.world().Find("Canvas");
-        hud->SetActive(false);
-        Frames(2);
-        const Texture2D scene = app.lastFrame();
-        hud->SetActive(true);
-        app.capture = false;
-        withHud.SavePNG(::testing::TempDir() + "joystick_map" + std::to_string(map) + ".png");
-        // The ring: the outer band of the pad; the knob: the outer band of its disc, which the
-        // sprite draws 0.46 of its square wide (a white knob is no darker than snow: its edge
-        // is what shows it there).
-        const auto band = [](const Rect& r, float from, float to) {
-            return [r, from, to](glm::vec2 p) {
-                const float d = glm::length(p - r.center()) / r.width;
-                return d > from && d < to;
-            };
-        };
-        const float ring = Legibility(withHud, scene, pad, band(pad, 0.4f, 0.5f));
-        const float handle = Legibility(withHud, scene, knob, band(knob, 0.38f, 0.45f));
-        std::printf("map %d: joystick against the scene behind: ring %.1f:1, knob %.1f:1\n", map, ring,
-                    handle);
-        EXPECT_GE(ring, 3.0f) << "map " << map;
-        EXPECT_GE(handle, 3.0f) << "map " << map;
-    }
 }
 
 }  // namespace

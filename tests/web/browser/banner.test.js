@@ -2,25 +2,15 @@
 // canvas's pixel ratio while frames come too slowly): the banner keeps its place and size on the
 // screen at every ratio.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert');
-const { serve, launch, PHONE, GamePage } = require('./support');
+const { sharedBrowser, PHONE, GamePage } = require('./support');
 
-let server, browser;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.stop();
-});
+const shared = sharedBrowser();
 
 test('the banner covers the same share of the screen at pixel ratios 3, 2, 1.5 and 1', async () => {
-  const context = await browser.newContext(PHONE);
-  const game = await GamePage.open(context, `${server.url}?probe`);
+  const context = await shared.browser.newContext(PHONE);
+  const game = await GamePage.open(context, `${shared.server.url}?probe`);
   const shown = await game.until(async () => { const s = await game.state(); return s.banner && s; },
     { what: 'the banner' });
   const share = (s) => ({ x: s.banner.x / s.width, w: s.banner.w / s.width, y: s.banner.y / s.height, h: s.banner.h / s.height });

@@ -2,25 +2,15 @@
 // loading screen names the game and counts the start's bytes from its first paint, and its count
 // is full only when the game is about to show.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert');
-const { serve, launch, PHONE } = require('./support');
+const { sharedBrowser, PHONE } = require('./support');
 
 const KBIT = 1000 / 8;  // bytes a second in one kbit/s
-let server, browser;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.stop();
-});
+const shared = sharedBrowser();
 
 test('at 400 kbit/s the title and "加载中 N%" show from the first paint, N grows steadily and reaches 100 within 1 s of the first frame', async (t) => {
-  const context = await browser.newContext(PHONE);
+  const context = await shared.browser.newContext(PHONE);
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send('Network.enable');
@@ -45,7 +35,7 @@ test('at 400 kbit/s the title and "加载中 N%" show from the first paint, N gr
     };
     requestAnimationFrame(look);
   });
-  await page.goto(server.url);
+  await page.goto(shared.server.url);
   await page.waitForFunction(() => window.tbFirstFrame, null, { timeout: 55000, polling: 250 });
   const { seen, firstFrame } = await page.evaluate(() => ({ seen: tbSeen, firstFrame: tbFirstFrame }));
   await context.close();
