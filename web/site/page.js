@@ -73,8 +73,9 @@
   // Loading. The page fetches every file the first start needs (the game's script, its
   // WebAssembly and its data package) itself and counts their bytes on one bar, against the sizes
   // written into the page when the site was assembled (a compressing server's lengths would not
-  // match the bytes read). The WebAssembly compiles while the rest arrives; the script runs once
-  // it and the data are in, and takes both from here instead of downloading them again.
+  // match the bytes read). The WebAssembly compiles while the rest arrives; the game's script runs
+  // once it and the data have arrived, and takes the data and the compiled WebAssembly from here
+  // instead of downloading them again.
   const expected = window.tbLoadBytes || {};
   const arrived = {};
   function showLoaded(percent) {
