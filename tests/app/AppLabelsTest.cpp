@@ -6,6 +6,7 @@
 #include "AppFixture.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Random.h"
+#include "platform/ui/Canvas.h"
 #include "vehicles/Robot.h"
 
 namespace {
@@ -59,6 +60,57 @@ TEST_F(AppLabelsTest, NamesStayBetweenLegibleAndModestNearAndFar) {
         EXPECT_GE(pixels, low - 0.5f) << "at " << distances[i];
         EXPECT_LE(pixels, high + 0.5f) << "at " << distances[i];
     }
+}
+
+// A robot's label behind the team scores: the scores' shade lies over every pixel of the label
+// there (a label drawn over the HUD would show its own colours unchanged).
+TEST_F(AppLabelsTest, ALabelBehindTheHudIsDrawnBeneathIt) {
+    Random::InitState(3);
+    AppOptions options;
+    options.width = 844;
+    options.height = 390;
+    Start(options);
+    DataManager::instance->playerNum = 2;
+    EnterBattle(0, "choose_tank");
+    Frames(30);
+    app.world().clock().timeScale = 0.0f;
+    const Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const Rect scores = app.world().Find("team_scores")->GetComponent<RectTransform>()->ScreenRect();
+    std::vector<Robot*> robots = app.world().FindObjectsOfType<Robot>();
+    ASSERT_FALSE(robots.empty());
+    for (Robot* r : robots)
+        r->transform().SetPosition(r->transform().position() + glm::vec3(0, -500, 0));
+    // Its label's middle (about 3.4 above it) on the ray through the middle of the scores.
+    const Ray ray = camera->ScreenPointToRay(scores.center());
+    robots.front()->transform().SetPosition(ray.GetPoint(15.0f) - glm::vec3(0, 3.4f, 0));
+    Canvas* label = robots.front()->GetCanvas()->gameObject().GetComponent<Canvas>();
+    SceneObject* hud = app.world().Find("Canvas");
+    auto frame = [&](bool withLabel, bool withHud) {
+        label->enabled = withLabel;
+        hud->SetActive(withHud);
+        app.capture = true;
+        Frames(2);
+        app.capture = false;
+        return app.lastFrame();
+    };
+    const Texture2D all = frame(true, true), labelOnly = frame(true, false), scene = frame(false, false);
+    hud->SetActive(true);
+    all.SavePNG(::testing::TempDir() + "label_behind_scores.png");
+    int labelled = 0, unchanged = 0;
+    for (int y = static_cast<int>(scores.y); y < static_cast<int>(scores.max().y); ++y) {
+        for (int x = static_cast<int>(scores.x); x < static_cast<int>(scores.max().x); ++x) {
+            if (glm::length(glm::vec3(labelOnly.GetPixel(x, y) - scene.GetPixel(x, y))) < 0.1f)
+                continue;
+            ++labelled;
+            unchanged +=
+                glm::length(glm::vec3(all.GetPixel(x, y) - labelOnly.GetPixel(x, y))) < 0.05f ? 1 : 0;
+        }
+    }
+    std::printf("label behind the scores: %d of its pixels there, %d of them shown as the label alone\n",
+                labelled, unchanged);
+    ASSERT_GT(labelled, 100) << "the label lies behind the scores";
+    EXPECT_LT(unchanged, labelled / 20);
 }
 
 }  // namespace
