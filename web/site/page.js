@@ -73,9 +73,9 @@
   // Loading. The page fetches every file the first start needs (the game's script, its
   // WebAssembly and its data package) itself and counts their bytes on one bar, against the sizes
   // written into the page when the site was assembled (a compressing server's lengths would not
-  // match the bytes read). The WebAssembly compiles while the rest arrives; the game's script runs
-  // once it and the data have arrived, and takes the data and the compiled WebAssembly from here
-  // instead of downloading them again.
+  // match the bytes read). The WebAssembly compiles as it arrives; the game's script runs once it
+  // and the data have arrived, and takes the data and the compiled WebAssembly from here instead
+  // of downloading them again.
   const expected = window.tbLoadBytes || {};
   const arrived = {};
   function showLoaded(percent) {
@@ -90,37 +90,40 @@
     }
     if (total > 0) showLoaded(Math.floor((100 * got) / total));
   }
-  async function fetchCounted(name) {
+  // Fetches `name`, counting its bytes as they arrive, and hands the response's body to `take`
+  // at the same time (a copy of the stream): the WebAssembly compiles while it downloads.
+  async function fetchCounted(name, take) {
     const response = await fetch(name, { credentials: 'same-origin' });
     if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
     const length = Number(response.headers.get('content-length'));
     if (!expected[name] && length && !response.headers.get('content-encoding')) expected[name] = length;
-    const reader = response.body.getReader();
-    const parts = [];
-    let size = 0;
-    for (;;) {
+    const [counted, kept] = response.body.tee();
+    const taken = take(new Response(kept, { headers: { 'Content-Type': response.headers.get('content-type') || '' } }));
+    const reader = counted.getReader();
+    for (let size = 0; ;) {
       const { done, value } = await reader.read();
       if (done) break;
-      parts.push(value);
       size += value.length;
       arrived[name] = size;
       countArrived();
     }
-    const bytes = new Uint8Array(size);
-    let at = 0;
-    for (const part of parts) { bytes.set(part, at); at += part.length; }
-    return bytes;
+    return taken;
   }
-  const compiled = fetchCounted('tank-battle.wasm').then((bytes) => WebAssembly.compile(bytes));
-  const data = fetchCounted('tank-battle.data');
-  const script = fetchCounted('tank-battle.js');
+  const bytes = (r) => r.arrayBuffer();
+  // Streaming compiles only what is served as application/wasm.
+  const compiled = fetchCounted('tank-battle.wasm', (r) =>
+    WebAssembly.compileStreaming && r.headers.get('content-type') === 'application/wasm'
+      ? WebAssembly.compileStreaming(r)
+      : r.arrayBuffer().then((b) => WebAssembly.compile(b)));
+  const data = fetchCounted('tank-battle.data', bytes);
+  const script = fetchCounted('tank-battle.js', bytes);
   Module.instantiateWasm = function (imports, receive) {
     compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
       .catch(loadFailed);
     return {};
   };
   Promise.all([script, data]).then(([code, package_]) => {
-    let held = package_.buffer;
+    let held = package_;
     Module.getPreloadedPackage = () => { const b = held; held = null; return b; };
     const tag = document.createElement('script');
     tag.textContent = new TextDecoder().decode(code);
