@@ -1,6 +1,7 @@
 # The ad network's build settings become string literals in C++, so each must have its form
 # before it is pasted in. A bad one stops the configuration with a message that names the
-# setting, never its value (the key is a secret, and the value may be anything).
+# setting, never its value (a bad value may be anything, something pasted into the wrong
+# setting among them).
 function(tb_check_ad_settings)
   set(problems "")
   foreach(setting TB_AD_APP_ID:14 TB_AD_APP_KEY:33 TB_AD_INTERSTITIAL_PLACEMENT:14

@@ -1,4 +1,4 @@
-# The browser build's libraries. SDL2, SDL2_ttf, FreeType, Bullet and GoogleTest were built by
+# The browser build's libraries. SDL2, SDL2_ttf, FreeType, Bullet, zlib and GoogleTest were built by
 # scripts/web.sh from Debian's source packages into TB_WEB_DEPS; glm's, stb's and libnoise's
 # headers are linked in there from the installed -dev packages; OpenGL ES 3 and OpenAL are
 # emscripten's own.
@@ -39,6 +39,7 @@ tb_web_library(SDL2_ttf::SDL2_ttf LIBS libSDL2_ttf.a INCLUDES ${TB_WEB_DEPS}/inc
 tb_web_library(tb::bullet LIBS libBulletDynamics.a libBulletCollision.a libLinearMath.a
                INCLUDES ${TB_WEB_DEPS}/include/bullet)
 tb_web_library(glm::glm INCLUDES ${TB_WEB_DEPS}/include)
+tb_web_library(ZLIB::ZLIB LIBS libz.a INCLUDES ${TB_WEB_DEPS}/include)
 tb_web_library(libnoise::headers INCLUDES ${TB_WEB_DEPS}/include)
 tb_web_library(OpenAL::OpenAL LINK "-lopenal")
 tb_web_library(tb::gl LINK "-sMAX_WEBGL_VERSION=2;-sMIN_WEBGL_VERSION=2")

@@ -1,7 +1,7 @@
 // The river builder's whole run on small inputs: the first line holds settings ("--flag value"
 // pairs, after the word "screen" for screen points), the rest the points, over a small fixed
 // height texture. Any input either
-// fails with a message or gives outputs whose every number is finite.
+// fails with a message or gives outputs whose every number is finite and within the limits.
 #include <cmath>
 #include <cstdint>
 #include <sstream>
@@ -34,10 +34,11 @@ BuildLimits SmallLimits() {
     limits.maxSamples = 200;
     limits.maxCarvingTests = 20000;
     limits.maxMagnitude = 1.0e4f;
+    limits.maxDerivedMagnitude = 1.0e5f;
     return limits;
 }
 
-void CheckFinite(const std::string& obj) {
+void CheckBounded(const std::string& obj, float bound) {
     std::istringstream lines(obj);
     std::string line;
     while (std::getline(lines, line)) {
@@ -47,7 +48,7 @@ void CheckFinite(const std::string& obj) {
         std::string word;
         fields >> word;
         while (fields >> word)
-            FUZZ_CHECK(std::isfinite(std::strtof(word.c_str(), nullptr)));
+            FUZZ_CHECK(std::abs(std::strtof(word.c_str(), nullptr)) <= bound);
     }
 }
 
@@ -91,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::map<std::string, std::string> files = EncodeRiverOutputs(*result, error);
     FUZZ_CHECK(!files.empty());
-    CheckFinite(files.at("river.obj"));
+    CheckBounded(files.at("river.obj"), limits.maxDerivedMagnitude);
     for (float h : result->heights.values())
         FUZZ_CHECK(h >= 0.0f && h <= 1.0f);
     return 0;

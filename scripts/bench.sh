@@ -15,9 +15,11 @@ for program in build-bench/bin/bench_*; do
   "$program" | tee -a "$figures"
 done
 # The browser build's figures, measured against this Release build.
+# Sizes and the first load are the release page's; the battle is played on the page with the probe.
 scripts/web.sh
+scripts/web.sh --probe
 echo "== web"
-node bench/web/figures.js build-bench/bin build-web/game/bin build-web/site | tee -a "$figures"
+node bench/web/figures.js build-bench/bin build-web/game/bin build-web/site build-web/site-probe | tee -a "$figures"
 echo
 echo "Figures:"
 grep -E '^[a-z_]+\.[a-z0-9_]+: ' "$figures"

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-30}"
 jobs="${TB_JOBS:-$(nproc)}"
-targets=(points height_png store river_build)
+targets=(points height_png store river_build net_client net_server net_snapshot net_heightmap)
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTB_FUZZ=ON \
   -DTB_TESTS=OFF -DTB_BENCH=OFF >/dev/null

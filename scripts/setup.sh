@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ pkgconf libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-ttf-dev libpng-dev libepoxy-dev libstb-dev libbullet-dev libopenal-dev libnoise-dev libglm-dev
+  libsdl2-dev libsdl2-ttf-dev libpng-dev zlib1g-dev libepoxy-dev libstb-dev libbullet-dev libopenal-dev libnoise-dev libglm-dev
   xvfb xauth xdotool libgl1-mesa-dri libegl-mesa0 mesa-utils fonts-wqy-microhei
   strace clang
 )

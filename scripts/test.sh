@@ -2,7 +2,7 @@
 # Sets the machine up, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer
 # and runs the whole test suite; window tests get a virtual display when there is none. Then
 # builds the browser version (scripts/web.sh) and runs its suites under node and its page in
-# headless chromium.
+# headless chromium, then builds the release page and checks it and the page server.
 # With TB_FUZZ_SECONDS set (CI sets 30), each fuzz target then runs that long (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,6 +22,9 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 TB_JOBS="$(nproc)" scripts/web.sh --tests
 (cd build-web/game && ctest --output-on-failure -j"$(nproc)")
 node --test tests/web/browser/
+# The release page, built without the tests' hook, and the page server.
+TB_JOBS="$(nproc)" scripts/web.sh
+node --test tests/web/node/
 if [ -n "${TB_FUZZ_SECONDS:-}" ]; then
   scripts/fuzz.sh "$TB_FUZZ_SECONDS"
 fi

@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
 # Builds the game for phone browsers into build-web/site/ (index.html, js, wasm, data, manifest,
 # icons, service worker). Installs emscripten, chromium and playwright-core when missing; builds
-# SDL2, SDL2_ttf, FreeType, Bullet and GoogleTest from Debian's source packages into a cache that
+# SDL2, SDL2_ttf, FreeType, Bullet, zlib and GoogleTest from Debian's source packages into a cache that
 # later runs and other clones reuse (TB_WEB_DEPS, default /var/tmp/tank-battle-web-deps).
-#   scripts/web.sh            dependencies, the game and its site
-#   scripts/web.sh --tests    also the suites that run under node (build-web/game/bin/test_*.js)
+#   scripts/web.sh            dependencies, the game and its release site (build-web/site/)
+#   scripts/web.sh --probe    the site of the browser tests and figures (build-web/site-probe/): the
+#                             release page with the test hook tb_probe built in
+#   scripts/web.sh --tests    that site, and the suites that run under node (build-web/game/bin/test_*.js)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 with_tests=OFF
-[ "${1:-}" = "--tests" ] && with_tests=ON
+probe=OFF
+site=$root/build-web/site
+case "${1:-}" in
+  --tests) with_tests=ON probe=ON ;;
+  --probe) probe=ON ;;
+esac
+[ "$probe" = ON ] && site=$root/build-web/site-probe
 
 scripts/setup.sh
 missing=()
@@ -137,6 +145,25 @@ if [ "$with_tests" = ON ]; then
   # The suites use EXPECT_THROW, so GoogleTest is built with exceptions.
   build_dep googletest -DBUILD_GMOCK=ON -Dgtest_disable_pthreads=ON -DCMAKE_CXX_FLAGS="$dep_flags -fexceptions"
 fi
+# zlib's CMake build wants the Windows resource files that Debian's source leaves out, and
+# emscripten's own zlib port downloads (its cache is frozen here): the static library comes from
+# zlib's configure script instead.
+build_zlib() {
+  local stamp="$deps/stamps/zlib"
+  local dir want
+  dir=$(unpack zlib)
+  want="$(basename "$dir") $dep_flags"
+  [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ] && return
+  echo "== building zlib for the web"
+  rm -rf "$deps/build/zlib"
+  mkdir -p "$deps/build"
+  cp -r "$dir" "$deps/build/zlib"
+  (cd "$deps/build/zlib" && CFLAGS="$dep_flags" emconfigure ./configure --static --prefix="$prefix" &&
+    emmake make -j"$jobs" install) >"$deps/zlib.log" 2>&1
+  mkdir -p "$deps/stamps"
+  echo "$want" >"$stamp"
+}
+build_zlib
 # Header-only pieces come from the installed -dev packages; they do not depend on the architecture.
 for h in glm stb libnoise; do ln -sfn "/usr/include/$h" "$prefix/include/$h"; done
 flock -u 9
@@ -144,8 +171,9 @@ flock -u 9
 echo "== building the game for the web"
 mkdir -p build-web
 emcmake cmake -S . -B build-web/game -DCMAKE_BUILD_TYPE=Release -DTB_WEB_DEPS="$prefix" \
-  -DTB_TESTS="$with_tests" -DTB_BENCH=OFF >build-web/game.log || { cat build-web/game.log; exit 1; }
+  -DTB_TESTS="$with_tests" -DTB_BENCH=OFF -DTB_PAGE_PROBE="$probe" -DTB_SITE_DIR="$site" \
+  >build-web/game.log || { cat build-web/game.log; exit 1; }
 targets=(tank-battle-site battle-sim)
 [ "$with_tests" = ON ] && targets+=(web-tests)
 cmake --build build-web/game -j"$jobs" --target "${targets[@]}"
-echo "site: $root/build-web/site"
+echo "site: $site"

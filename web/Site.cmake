@@ -11,6 +11,11 @@ add_custom_command(OUTPUT ${font_subset}
 add_custom_target(game-font DEPENDS ${font_subset})
 add_dependencies(tank-battle game-font)
 
+# The release page exports main alone; the tests' and figures' page its probe too.
+set(page_exports _main)
+if(TB_PAGE_PROBE)
+  set(page_exports _main,_tb_probe)
+endif()
 target_link_options(tank-battle PRIVATE
   -sENVIRONMENT=web
   -sEVAL_CTORS=1
@@ -18,7 +23,7 @@ target_link_options(tank-battle PRIVATE
   -sINITIAL_MEMORY=33554432
   -lidbfs.js
   -sEXPORTED_RUNTIME_METHODS=ccall
-  -sEXPORTED_FUNCTIONS=_main,_tb_probe
+  -sEXPORTED_FUNCTIONS=${page_exports}
   --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js
   --preload-file ${font_subset}@${TB_DEFAULT_FONT})
 set_property(TARGET tank-battle APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js ${font_subset})

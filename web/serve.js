@@ -15,21 +15,58 @@ const types = {
   '.json': 'application/json',
 };
 
+// The file a request's path names under `root`, or 400 for a path that is not one (not starting
+// with "/", bad percent-escapes, a NUL). A normalised absolute path has no ".." left to lead out.
+function resolve(root, target) {
+  if (typeof target !== 'string' || !target.startsWith('/')) return { status: 400 };
+  let name;
+  try {
+    name = decodeURIComponent(target.split(/[?#]/)[0]);
+  } catch {
+    return { status: 400 };
+  }
+  if (name.includes('\0')) return { status: 400 };
+  return { file: path.join(root, path.normalize(name)) };
+}
+
+// A regular file's bytes and size, opened without waiting (a FIFO in the folder cannot hold the
+// server); a folder stands for its index.html. Null when there is no such file.
+function readRegular(file, index = true) {
+  let fd;
+  try {
+    fd = fs.openSync(file, fs.constants.O_RDONLY | fs.constants.O_NONBLOCK);
+    const st = fs.fstatSync(fd);
+    if (st.isDirectory() && index) return readRegular(path.join(file, 'index.html'), false);
+    if (!st.isFile()) return null;
+    return { file, st, body: fs.readFileSync(fd) };
+  } catch {
+    return null;
+  } finally {
+    if (fd !== undefined) fs.closeSync(fd);
+  }
+}
+
 function start({ root, host = '127.0.0.1', port = 8080 }) {
   root = path.resolve(root);
   const packed = new Map();  // file -> { mtime, gz }
-  const server = http.createServer((req, res) => {
-    let file = path.join(root, path.normalize(decodeURIComponent(req.url.split('?')[0])));
-    if (!file.startsWith(root)) { res.writeHead(403).end(); return; }
-    let st = fs.existsSync(file) && fs.statSync(file);
-    if (st && st.isDirectory()) { file = path.join(file, 'index.html'); st = fs.existsSync(file) && fs.statSync(file); }
-    if (!st) { res.writeHead(404).end('not found'); return; }
+  const refuse = (res, status) => res.writeHead(status, { 'Content-Type': 'text/plain' }).end(http.STATUS_CODES[status]);
+  const serve = (req, res) => {
+    if (req.method !== 'GET' && req.method !== 'HEAD') {
+      res.setHeader('Allow', 'GET, HEAD');
+      refuse(res, 405);
+      return;
+    }
+    const asked = resolve(root, req.url);
+    if (asked.status) { refuse(res, asked.status); return; }
+    const found = readRegular(asked.file);
+    if (!found) { refuse(res, 404); return; }
+    const { file, st } = found;
     // Revalidated on every use, so the service worker's install finds the files the page has
     // just downloaded in the HTTP cache instead of downloading them a second time.
     const etag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}"`;
     const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache', ETag: etag };
     if (req.headers['if-none-match'] === etag) { res.writeHead(304, headers).end(); return; }
-    let body = fs.readFileSync(file);
+    let body = found.body;
     if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
       let hit = packed.get(file);
       if (!hit || hit.mtime !== st.mtimeMs) packed.set(file, hit = { mtime: st.mtimeMs, gz: zlib.gzipSync(body, { level: 9 }) });
@@ -38,6 +75,15 @@ function start({ root, host = '127.0.0.1', port = 8080 }) {
     }
     res.writeHead(200, { ...headers, 'Content-Length': body.length });
     if (req.method !== 'HEAD') { server.bytesSent += body.length; res.end(body); } else res.end();
+  };
+  // Whatever a request holds, it gets an answer and the server goes on.
+  const server = http.createServer((req, res) => {
+    try {
+      serve(req, res);
+    } catch {
+      if (!res.headersSent) refuse(res, 500);
+      else res.destroy();
+    }
   });
   server.bytesSent = 0;
   return new Promise((resolve, reject) => {

@@ -27,7 +27,9 @@
 //   web.sim_ratio_spare_core  web.sim_ratio (fewer rounds) with a second core for node
 //   web.sim_ratio_seed4   web.sim_ratio (fewer rounds) on the battle it measured before (see simRatio)
 //   web.sim_ratio_seed7   web.sim_ratio (fewer rounds) on the battle it measured before that
-// Usage: node bench/web/figures.js NATIVE_BIN_DIR WEB_BIN_DIR SITE_DIR
+// Usage: node bench/web/figures.js NATIVE_BIN_DIR WEB_BIN_DIR SITE_DIR [PROBE_SITE_DIR]
+// (sizes and the first load from the release site SITE_DIR; the battle on PROBE_SITE_DIR, the
+// page with the test hook, by default SITE_DIR too)
 'use strict';
 const { spawn } = require('child_process');
 const fs = require('fs');
@@ -38,7 +40,7 @@ const root = path.join(__dirname, '../..');
 const { chromium } = require(path.join(root, 'web/node_modules/playwright-core'));
 const { start } = require(path.join(root, 'web/serve.js'));
 
-const [nativeBin, webBin, site] = process.argv.slice(2).map((p) => path.resolve(p));
+const [nativeBin, webBin, site, probeSite = site] = process.argv.slice(2).map((p) => path.resolve(p));
 const cores = os.cpus().length;
 // Two disjoint pairs of cores (TB_WEB_CORES=a,b,c,d picks them), away from core 0 when the
 // machine has enough.
@@ -132,7 +134,7 @@ const kBattleRounds = 4;
 async function webFps(display, cpus, seconds, warmUp, flags, gameArgs) {
   const wrapper = path.join(os.tmpdir(), `tb-chromium-${process.pid}.sh`);
   fs.writeFileSync(wrapper, `#!/bin/sh\nexec taskset -c ${cpus} /usr/bin/chromium "$@"\n`, { mode: 0o755 });
-  const server = await start({ root: site, port: 0 });
+  const server = await start({ root: probeSite, port: 0 });
   const browser = await chromium.launch({
     executablePath: wrapper, headless: false,
     env: { ...process.env, DISPLAY: display, LP_NUM_THREADS: '2' },

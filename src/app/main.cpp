@@ -9,6 +9,7 @@
 #include "ads/AdSettings.h"
 #include "app/App.h"
 #include "app/AppOptions.h"
+#include "app/FatalMessage.h"
 #include "app/LeakSuppressions.h"
 #include "app/MainLoop.h"
 #include "platform/core/Log.h"
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
     AppOptions options;
     std::string error;
     if (!AppOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), options, &error)) {
-        std::fprintf(stderr, "tank-battle: %s\n%s\n", error.c_str(), AppOptions::Usage());
+        FatalMessage::Show(error + "\n" + AppOptions::Usage());
         return 2;
     }
     if (options.help) {
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
     }
     // The ad network's identifiers are build settings; a build with malformed ones must not run.
     if (const std::string problems = AdSettings::FromBuild().Problems(); !problems.empty()) {
-        std::fprintf(stderr, "tank-battle: %s\n", problems.c_str());
+        FatalMessage::Show(problems);
         return 1;
     }
     // The browser's release page keeps its console quiet.
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
             // Loop: each frame updates, then draws.
             status = MainLoop::Run(std::move(app));
         } else {
-            std::fprintf(stderr, "tank-battle: %s\n", error.c_str());
+            FatalMessage::Show(error);
             status = 1;
         }
     }

@@ -8,6 +8,7 @@
 
 #include "AppFixture.h"
 #include "app/AppOptions.h"
+#include "support/BlockingFifo.h"
 
 namespace {
 
@@ -65,6 +66,10 @@ TEST_F(AppFontTest, FontThatCannotDrawTheLabelsFailsInit) {
     const char* latinOnly = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     if (std::filesystem::exists(latinOnly))
         fonts.emplace_back(latinOnly, "no glyph");
+    // A FIFO held the start-up until something wrote to it; a folder is no font either.
+    BlockingFifo fifo(::testing::TempDir() + "font-fifo-" + std::to_string(::getpid()) + ".ttc");
+    fonts.emplace_back(fifo.path().string(), "not a regular file");
+    fonts.emplace_back("/tmp", "not a regular file");
     for (const auto& [font, why] : fonts) {
         SCOPED_TRACE(font);
         if (!std::getenv("DISPLAY"))
@@ -77,6 +82,7 @@ TEST_F(AppFontTest, FontThatCannotDrawTheLabelsFailsInit) {
         EXPECT_NE(error.find(font), std::string::npos) << error;
         EXPECT_NE(error.find(why), std::string::npos) << error;
     }
+    EXPECT_FALSE(fifo.released()) << "start-up waited in the FIFO";
     std::filesystem::remove(garbage);
 }
 

@@ -1,5 +1,5 @@
 # The suites that need no window, no sound card and no second thread, built for the browser and
-# run under node: the engine, the terrain, the vehicles and whole battles.
+# run under node: the engine, the terrain, the vehicles, whole battles and the online protocol.
 add_library(tb_node_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/node/NodeTestMain.cpp)
 target_link_libraries(tb_node_test_main PUBLIC GTest::gtest)
 target_compile_options(tb_node_test_main PRIVATE -fexceptions)
@@ -14,6 +14,7 @@ set(node_suites
   battle vehicles vehicles/plane
   widgets/lookat widgets/press widgets/toggle
   content/looks
+  net
   tools/battle_sim)
 foreach(suite IN LISTS node_suites)
   add_subdirectory(${CMAKE_SOURCE_DIR}/tests/${suite} ${CMAKE_BINARY_DIR}/tests/${suite})

@@ -46,7 +46,8 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
         const std::string& value = args[++i];
         bool ok = true;
         if (flag == "--players") {
-            ok = ParseNumber(value, o.players) && o.players >= 0;
+            ok = ParseNumber(value, o.players) && o.players >= SimOptions::kMinPlayers &&
+                 o.players <= SimOptions::kMaxPlayers;
         } else if (flag == "--robot-kinds") {
             ok = ParseKinds(value, o.robotKinds);
         } else if (flag == "--seed") {
@@ -54,7 +55,9 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
             ok = ParseNumber(value, seed);
             o.seed = seed;
         } else if (flag == "--time-limit") {
-            ok = ParseNumber(value, o.timeLimit) && o.timeLimit > 0.0f;
+            // Refuses NaN and infinity too.
+            ok = ParseNumber(value, o.timeLimit) && o.timeLimit > 0.0f &&
+                 o.timeLimit <= SimOptions::kMaxTimeLimit;
         } else if (flag == "--autopilot") {
             int kind = 0;
             ok = ParseNumber(value, kind) && kind >= 0 && kind <= 2;
@@ -75,9 +78,18 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
             return std::nullopt;
         }
         if (!ok) {
-            error = "bad value for " + flag + ": " + value;
+            error = "bad value for " + flag + ": " + value.substr(0, 80);
             return std::nullopt;
         }
     }
     return o;
+}
+
+std::string SimOptionRanges() {
+    std::ostringstream out;
+    out << "  --players N: " << SimOptions::kMinPlayers << " to " << SimOptions::kMaxPlayers
+        << " vehicles, both teams together\n"
+        << "  --time-limit SECONDS: game seconds above 0, at most " << SimOptions::kMaxTimeLimit << "\n"
+        << "  --repeat N: 1 to " << kMaxRepeat << "\n";
+    return out.str();
 }

@@ -7,11 +7,18 @@
 
 // What one headless battle is played with.
 struct SimOptions {
+    // The ranges a battle can have: the vehicles of both teams together (the menu offers 6 to 20;
+    // every vehicle costs memory and physics time), and a finite span of game seconds, so that
+    // every run ends.
+    static constexpr int kMinPlayers = 0;
+    static constexpr int kMaxPlayers = 200;
+    static constexpr float kMaxTimeLimit = 86400.0f;
+
     int players = 20;
     std::vector<int> robotKinds{0, 1, 2};
     // Seeds the shared random generator and the ground; unset, both follow the clock.
     std::optional<std::uint32_t> seed;
-    // Game seconds.
+    // Game seconds, above 0 and at most kMaxTimeLimit.
     float timeLimit = 900.0f;
     // The kind an autopilot player joins with; unset, robots fight alone.
     std::optional<int> autopilot;
@@ -27,6 +34,10 @@ struct SimOptions {
 };
 
 // Reads --players N, --robot-kinds 0,1,2, --seed S, --time-limit SECONDS, --autopilot KIND,
-// --check-ground, --robot-difficulty easy|normal|hard and --repeat N.
+// --check-ground, --robot-difficulty easy|normal|hard and --repeat N; a value outside its
+// range (SimOptions' limits) is a fault.
 // On a fault returns nothing and says why in `error`.
 std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, std::string& error);
+
+// The flags' ranges, for the usage text.
+std::string SimOptionRanges();

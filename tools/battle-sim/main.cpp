@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (std::find(args.begin(), args.end(), "--help") != args.end()) {
         std::fputs(kUsage, stdout);
+        std::fputs(SimOptionRanges().c_str(), stdout);
         return 0;
     }
     std::string error;
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     if (!options) {
         std::fprintf(stderr, "battle-sim: %s\n", error.c_str());
         std::fputs(kUsage, stderr);
+        std::fputs(SimOptionRanges().c_str(), stderr);
         return 2;
     }
     options->watchGround = true;

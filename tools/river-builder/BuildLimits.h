@@ -19,6 +19,9 @@ struct BuildLimits {
     long long maxSamples = 200000;
     // Point-in-polygon edge tests of the carving: heightmap samples × control points.
     long long maxCarvingTests = 500000000;
-    // Largest magnitude of a coordinate, a width, a depth or a noise factor.
+    // Largest magnitude of a coordinate, a width, a depth, or a noise factor.
     float maxMagnitude = 1.0e6f;
+    // Largest magnitude of what the build derives from them and writes out: a vertex coordinate,
+    // a texture coordinate (how often the texture repeats along the river).
+    float maxDerivedMagnitude = 1.0e7f;
 };

@@ -285,5 +285,5 @@ std::string BuilderOptions::Usage() {
            "every number must be finite; sizes, counts and magnitudes have limits, named when exceeded\n"
            "outputs in DIR: river.obj (with river.mtl when --river-mat is given), heightmap.png (16-bit "
            "grey),\n"
-           "  preview.png\n";
+           "  preview.png; only these are replaced, each in one step, and DIR's other files stay\n";
 }

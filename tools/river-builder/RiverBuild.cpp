@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include "HeightTexture.h"
 #include "HeightmapPng.h"
@@ -14,6 +15,7 @@
 #include "platform/debug/DebugDraw.h"
 #include "platform/physics/Physics.h"
 #include "platform/terrain/Terrain.h"
+#include "terrain/PathHelper.h"
 #include "terrain/River.h"
 
 namespace {
@@ -174,6 +176,29 @@ Texture2D Preview(const River& river, const Mesh& grid, const ObjMesh& strip) {
     return image;
 }
 
+bool Within(float v, float bound) {
+    return std::abs(v) <= bound;  // false for NaN
+}
+
+// The texture repeats once every repeatLength along the curve through the samples: the count,
+// worked out before the mesh is, must be a number a texture coordinate can hold.
+bool RepeatsWithinLimits(const River& river, const BuildLimits& limits, std::string& error) {
+    std::vector<glm::vec3> points, samples;
+    for (const WayPoint& w : river.wayPoints)
+        points.push_back(w.pos);
+    PathHelper::GetWayPoints(points, river.amountRadio, samples);
+    const double length = PathHelper::PathLength(samples);
+    const double repeats = length / static_cast<double>(river.repeatLength);
+    if (repeats <= static_cast<double>(limits.maxDerivedMagnitude))
+        return true;
+    std::ostringstream message;
+    message << "--repeat-length " << river.repeatLength << " repeats the texture " << repeats
+            << " times over the river's length of " << length << "; at most "
+            << static_cast<long long>(limits.maxDerivedMagnitude) << " times: use a longer --repeat-length";
+    error = message.str();
+    return false;
+}
+
 }  // namespace
 
 std::optional<RiverInputs> ReadRiverInputs(const BuilderOptions& options, const BuildLimits& limits,
@@ -267,6 +292,8 @@ std::optional<RiverBuildResult> BuildRiver(const BuilderOptions& options, const 
             river->RecordCurrentPoint(p);
     }
     river->EndDrawPath();
+    if (!RepeatsWithinLimits(*river, limits, error))
+        return std::nullopt;
     river->CreateRiverMesh();
 
     SceneObject* riverObject = object->transform().Find("RiverObject")
@@ -297,9 +324,18 @@ std::optional<RiverBuildResult> BuildRiver(const BuilderOptions& options, const 
     }
     result.river.uv = mesh.uv();
     result.river.triangles = mesh.triangles();
+    const float bound = limits.maxDerivedMagnitude;
     for (const glm::vec3& v : result.river.vertices) {
-        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
-            error = "the river's vertices are not finite; check the width, depth and noise settings";
+        if (!Within(v.x, bound) || !Within(v.y, bound) || !Within(v.z, bound)) {
+            error = "the river's banks reach beyond " + std::to_string(static_cast<long long>(bound)) +
+                    " world units (or are not finite); check the width, depth and width-curve settings";
+            return std::nullopt;
+        }
+    }
+    for (const glm::vec2& t : result.river.uv) {
+        if (!Within(t.x, bound) || !Within(t.y, bound)) {
+            error = "the river's texture coordinates are not finite numbers of magnitude at most " +
+                    std::to_string(static_cast<long long>(bound)) + "; raise --repeat-length";
             return std::nullopt;
         }
     }
@@ -308,6 +344,10 @@ std::optional<RiverBuildResult> BuildRiver(const BuilderOptions& options, const 
     result.heights = data->GetHeights(0, 0, r, r);
     result.preview = Preview(*river, grid, result.river);
     return result;
+}
+
+std::vector<std::string> RiverOutputNames() {
+    return {"river.obj", "river.mtl", "heightmap.png", "preview.png"};
 }
 
 std::map<std::string, std::string> EncodeRiverOutputs(const RiverBuildResult& result, std::string& error) {

@@ -41,6 +41,9 @@ std::optional<RiverInputs> ReadRiverInputs(const BuilderOptions& options, const 
 std::optional<RiverBuildResult> BuildRiver(const BuilderOptions& options, const RiverInputs& inputs,
                                            const BuildLimits& limits, std::string& error);
 
+// Every file name EncodeRiverOutputs can give.
+std::vector<std::string> RiverOutputNames();
+
 // The files of the output folder by name: river.obj, river.mtl (with a material), heightmap.png
 // and preview.png. Empty with `error` set when one cannot be encoded.
 std::map<std::string, std::string> EncodeRiverOutputs(const RiverBuildResult& result, std::string& error);

@@ -22,6 +22,12 @@ int Run(const std::vector<std::string>& args) {
     const std::optional<BuilderOptions> options = BuilderOptions::Parse(args, error);
     if (!options)
         return Fail(error + "\n" + BuilderOptions::Usage());
+    // The output folder is checked before the work, so a refused one costs nothing.
+    OutputFolder out(
+        options->outDir, RiverOutputNames(),
+        {options->heightPath, options->pointsPath.empty() ? options->screenPointsPath : options->pointsPath});
+    if (!out.Open(error))
+        return Fail(error + "; nothing was written");
     const BuildLimits limits;
     const std::optional<RiverInputs> inputs = ReadRiverInputs(*options, limits, error);
     if (!inputs)
@@ -31,10 +37,6 @@ int Run(const std::vector<std::string>& args) {
         return Fail(error);
     const std::map<std::string, std::string> files = EncodeRiverOutputs(*result, error);
     if (files.empty())
-        return Fail(error);
-
-    OutputFolder out(options->outDir);
-    if (!out.Open(error))
         return Fail(error);
     for (const auto& [name, bytes] : files) {
         if (!out.Write(name, bytes, error))

@@ -51,6 +51,11 @@
     if (kind === 'webgl2') attributes = Object.assign({}, attributes, { desynchronized: true });
     return getContext.call(this, kind, attributes);
   };
+  function fatal(text) {
+    document.getElementById('fatal').textContent = text;
+    document.body.classList.remove('running');
+    document.body.classList.add('failed');
+  }
   window.Module = {
     canvas: canvas,
     sceneShare: () => Math.min(1, fill / canvasRatio()),
@@ -61,6 +66,10 @@
     // The release page keeps the console quiet; ?debug shows the game's log.
     print: debug ? (t) => console.log(t) : () => {},
     printErr: debug ? (t) => console.warn(t) : () => {},
+    // The game could not start (bad ?args, a font it cannot read) or stopped: say why on the
+    // page instead of leaving the bar standing.
+    onFatal: fatal,
+    onAbort: (what) => fatal(`the game stopped: ${what}`),
     onFirstFrame: function () {
       window.tbFirstFrame = performance.now();
       showLoaded(100);
@@ -136,8 +145,7 @@
     if ('serviceWorker' in navigator && !params.has('nosw')) navigator.serviceWorker.register('sw.js').catch(() => {});
   }
   function loadFailed(error) {
-    loadedLine.textContent = '加载失败，请刷新页面';
-    console.error('loading the game failed: ' + error);
+    fatal('加载失败，请刷新页面\n' + error);
   }
 
   // A tab out of sight stops the game's frames (the browser stops animation callbacks) and SDL

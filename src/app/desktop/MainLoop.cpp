@@ -1,10 +1,9 @@
 #include "app/MainLoop.h"
 
-#include <cstdio>
-
 #include <SDL.h>
 
 #include "app/App.h"
+#include "app/FatalMessage.h"
 
 int MainLoop::Run(std::unique_ptr<App> app) {
     // Each frame updates, then draws; the wait between frames holds the target rate.
@@ -14,7 +13,7 @@ int MainLoop::Run(std::unique_ptr<App> app) {
             SDL_Delay(static_cast<Uint32>(wait * 1000.0));
     }
     if (!app->failure().empty()) {
-        std::fprintf(stderr, "tank-battle: %s\n", app->failure().c_str());
+        FatalMessage::Show(app->failure());
         return 1;
     }
     return 0;

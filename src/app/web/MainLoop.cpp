@@ -2,10 +2,11 @@
 
 #include <emscripten.h>
 
-#include <cstdio>
-
 #include "app/App.h"
+#include "app/FatalMessage.h"
+#if TB_PAGE_PROBE
 #include "app/web/PageProbe.h"
+#endif
 
 namespace {
 bool first = true;
@@ -19,10 +20,12 @@ void Frame(void* arg) {
     // menu steps at 30 frames a second) is let pass.
     if (app->FrameDelay() > kEarly)
         return;
+#if TB_PAGE_PROBE
     PageProbe::FrameRun();
+#endif
     if (!app->RunFrame()) {
         if (!app->failure().empty())
-            std::fprintf(stderr, "tank-battle: %s\n", app->failure().c_str());
+            FatalMessage::Show(app->failure());
         emscripten_cancel_main_loop();
         delete app;
         return;
@@ -42,7 +45,9 @@ int MainLoop::Run(std::unique_ptr<App> app) {
     // The browser calls at the display's rate and stops calling while the tab is hidden. The call
     // never returns (main's stack is unwound, so
     // nothing after it in main runs); the page owns the app from here on.
+#if TB_PAGE_PROBE
     PageProbe::Attach(app.get());
+#endif
     emscripten_set_main_loop_arg(Frame, app.release(), 0, 1);
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -29,6 +31,23 @@ long framesRun = 0;
 // Only a page opened with ?probe answers: the release page's players get no hook that drives
 // or changes their game.
 bool armed = false;
+
+// Game time runs at most this many times faster than real time (the tests play at 4).
+constexpr float kMaxSpeed = 8.0f;
+
+// The whole of `text` as a number; false for anything else ("3x", ""), and for a speed that is
+// not finite ("nan", "inf"). (This libc++ has no from_chars for floats.)
+bool Parse(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return !text.empty() && ec == std::errc() && ptr == end;
+}
+
+bool Parse(const std::string& text, float& out) {
+    char* end = nullptr;
+    out = std::strtof(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size() && std::isfinite(out);
+}
 
 // A number as JSON wants it (six significant digits, as the page reads them).
 std::string Num(double v) {
@@ -64,7 +83,8 @@ std::string State() {
                       ",\"width\":" + std::to_string(app->window().drawableWidth()) +
                       ",\"height\":" + std::to_string(app->window().drawableHeight()) +
                       ",\"sceneWidth\":" + std::to_string(app->renderer().sceneSize().x) +
-                      ",\"time\":" + Num(world.clock().time) + ",\"frames\":" + std::to_string(framesRun) +
+                      ",\"time\":" + Num(world.clock().time) + ",\"speed\":" + Num(world.clock().timeScale) +
+                      ",\"frames\":" + std::to_string(framesRun) +
                       ",\"triangles\":" + std::to_string(app->renderer().stats().triangles);
     if (const Player* me = world.FindObjectOfType<Player>()) {
         const glm::vec3 p = me->transform().position();
@@ -141,11 +161,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tb_probe(const char* query) {
         answer = PilotFingers(arg.empty() ? 1 : std::atoi(arg.c_str()));
     } else if (verb == "pilot-end") {
         pilot.reset();
-    } else if (verb == "speed" && !arg.empty()) {
-        app->world().clock().timeScale = static_cast<float>(std::atof(arg.c_str()));
-    } else if (verb == "best" && !arg.empty() && DataManager::instance) {
-        DataManager::instance->SetMaxScore(std::atoi(arg.c_str()));
-        answer = State();
+    } else if (verb == "speed") {
+        float speed = 0.0f;
+        if (Parse(arg, speed) && speed >= 0.0f && speed <= kMaxSpeed) {
+            app->world().clock().timeScale = speed;
+            answer = State();
+        }
+    } else if (verb == "best" && DataManager::instance) {
+        int best = 0;
+        if (Parse(arg, best)) {
+            DataManager::instance->SetMaxScore(best);
+            answer = State();
+        }
     }
     return answer.c_str();
 }

@@ -170,8 +170,7 @@ LocalAdNetwork::LocalAdNetwork(Settings settings)
 LocalAdNetwork::~LocalAdNetwork() = default;
 
 void LocalAdNetwork::Init(const std::string&, const std::string&) {
-    // The id and key only identify the game's account; a local network needs neither, and the
-    // key is a secret, so it is not kept.
+    // The id and key only identify the game's account; a local network needs neither.
     std::lock_guard<std::mutex> lock(mutex_);
     ++initCount_;
 }

@@ -1,6 +1,7 @@
 #include "platform/noise/PerlinNoise.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/noise/GradientNoise.h"
 
@@ -11,7 +12,10 @@ constexpr double kPeak = 1.42;
 }  // namespace
 
 float PerlinNoise::Sample(float x, float y) {
-    // Quintic interpolation keeps the slope continuous across lattice cells.
-    const double v = GradientNoise::Coherent(x, y, 0.0, 0, NoiseQuality::Best);
+    // Quintic interpolation keeps the slope continuous across lattice cells. Far coordinates are
+    // wrapped first, as the octave generator does (the lattice cell is an int); one that is not a
+    // number at all reads as 0.
+    auto wrap = [](float c) { return std::isfinite(c) ? GradientNoise::ToInt32Range(c) : 0.0; };
+    const double v = GradientNoise::Coherent(wrap(x), wrap(y), 0.0, 0, NoiseQuality::Best);
     return std::clamp(static_cast<float>(v / kPeak * 0.5 + 0.5), 0.0f, 1.0f);
 }

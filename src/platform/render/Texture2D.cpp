@@ -5,9 +5,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include <fstream>
-#include <iterator>
-
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
@@ -94,15 +91,17 @@ void Texture2D::SetRGBA16(int width, int height, std::vector<std::uint16_t> rgba
 }
 
 std::shared_ptr<Texture2D> Texture2D::Load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Without waiting and from a regular file only, as every asset is read.
+    constexpr std::size_t kMaxImageFileBytes = 64u << 20;
+    const DurableFile::ReadResult read = DurableFile::Read(path, kMaxImageFileBytes);
+    if (read.status != DurableFile::Status::Ok || read.truncated) {
         if (error)
-            *error = path + ": cannot open";
+            *error = read.truncated ? path + ": larger than " + std::to_string(kMaxImageFileBytes) + " bytes"
+                                    : read.error;
         return nullptr;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     std::string why;
-    std::shared_ptr<Texture2D> texture = Decode(bytes, &why);
+    std::shared_ptr<Texture2D> texture = Decode(read.text, &why);
     if (!texture) {
         if (error)
             *error = path + ": " + why;

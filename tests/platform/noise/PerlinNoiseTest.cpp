@@ -42,4 +42,22 @@ TEST(PerlinNoise, IsRepeatableAndSmooth) {
     EXPECT_GT(largestStep, 0.0f);
 }
 
+// Coordinates far beyond an int's range (a river's world position times its noise factor) read
+// noise like near ones, spread inside [0, 1], not values stuck at its ends.
+TEST(PerlinNoise, FarCoordinatesReadNoiseInsideTheRange) {
+    int inside = 0, count = 0;
+    for (float far : {3.0e9f, -3.0e9f, 1.0e12f, -1.0e12f, 3.0e38f}) {
+        for (int i = 0; i < 50; ++i) {
+            const float v =
+                PerlinNoise::Sample(far * (1.0f + static_cast<float>(i) * 1e-3f), 0.37f + 0.61f * i);
+            ++count;
+            ASSERT_TRUE(v >= 0.0f && v <= 1.0f) << far << ": " << v;
+            inside += v > 0.01f && v < 0.99f;
+        }
+    }
+    EXPECT_GT(inside, count * 9 / 10);
+    for (float bad : {INFINITY, -INFINITY, NAN})
+        EXPECT_FLOAT_EQ(PerlinNoise::Sample(bad, bad), 0.5f);
+}
+
 }  // namespace

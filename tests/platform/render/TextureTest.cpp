@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/render/Texture2D.h"
+#include "support/BlockingFifo.h"
 
 namespace {
 
@@ -67,6 +68,26 @@ TEST(Texture2D, PngRoundTripKeepsRowsBottomFirst) {
 
     EXPECT_FALSE(Texture2D::Load("/nonexistent/none.png", &error));
     EXPECT_NE(error.find("/nonexistent/none.png"), std::string::npos);
+}
+
+// An image is read from a regular file only and without waiting: a FIFO or a folder at its path
+// is refused at once (a FIFO held the read until something wrote to it).
+TEST(Texture2D, LoadTakesRegularFilesOnlyWithoutWaiting) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser's file system has no FIFOs";
+#endif
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tb_texture_irregular-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "folder.png");
+    BlockingFifo fifo(dir / "fifo.png");
+    for (const auto& path : {fifo.path(), dir / "folder.png"}) {
+        SCOPED_TRACE(path);
+        std::string error;
+        EXPECT_FALSE(Texture2D::Load(path.string(), &error));
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    }
+    EXPECT_FALSE(fifo.released()) << "the read waited in the FIFO";
+    std::filesystem::remove_all(dir);
 }
 
 // A chunk that claims more bytes than the file holds would make the decoder reserve what it

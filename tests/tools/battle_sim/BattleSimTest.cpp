@@ -45,6 +45,37 @@ TEST(SimOptionsTest, FlagsAndFaults) {
     }
 }
 
+// A battle has 0 to 200 vehicles and a finite time limit, so every run ends in bounded memory:
+// 100 000 players took 16 GB, and 0 players with an infinite limit never ended.
+TEST(SimOptionsTest, PlayersAndTimeLimitKeepToTheRangesOfABattle) {
+    struct Case {
+        std::vector<std::string> args;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {{"--players", "0", "--time-limit", "0.5"}, true},
+        {{"--players", "200", "--time-limit", "86400"}, true},
+        {{"--players", "201"}, false},
+        {{"--players", "100000"}, false},
+        {{"--players", "-1"}, false},
+        {{"--players", "99999999999"}, false},
+        {{"--time-limit", "inf"}, false},
+        {{"--time-limit", "-inf"}, false},
+        {{"--time-limit", "nan"}, false},
+        {{"--time-limit", "86401"}, false},
+        {{"--time-limit", "1e39"}, false},
+        {{"--players", "0", "--time-limit", "inf"}, false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto o = ParseSimOptions(c.args, error);
+        EXPECT_EQ(o.has_value(), c.accepted) << c.args[0] << " " << c.args[1] << ": " << error;
+        if (!c.accepted) {
+            EXPECT_NE(error.find("bad value for"), std::string::npos) << error;
+        }
+    }
+}
+
 int TeamOfName(const std::string& name) {
     return std::stoi(name.substr(4)) < 10 ? 0 : 1;
 }

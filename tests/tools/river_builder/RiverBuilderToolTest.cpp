@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -79,20 +81,18 @@ protected:
                 "20"};
     }
 
-    // Hidden entries of the scratch folder: what a run would leave of its staging.
+    // Hidden entries of the scratch and output folders: what a run would leave of its staging.
     std::vector<std::string> Hidden() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir)) {
-            const std::string name = entry.path().filename().string();
-            if (name.front() == '.')
-                names.push_back(name);
+        for (const fs::path& folder : {dir, out}) {
+            std::error_code ec;
+            for (const auto& entry : fs::directory_iterator(folder, ec)) {
+                const std::string name = entry.path().filename().string();
+                if (name.front() == '.')
+                    names.push_back(name);
+            }
         }
         return names;
-    }
-
-    std::string ReadFile(const fs::path& path) const {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
     fs::path dir;
@@ -206,7 +206,8 @@ TEST_F(RiverBuilderTool, EveryWrittenNumberIsFinite) {
 }
 
 // Points far out cost no more work than near ones: only what lies on the preview is drawn.
-// (Walking these segments pixel by pixel took half a minute.)
+// (Walking these segments pixel by pixel took half a minute.) The texture repeats once every 100
+// units: once a unit, this river's 24 million repeats are more than a texture coordinate holds.
 TEST_F(RiverBuilderTool, FarPointsCostNoMoreThanNearOnes) {
     std::string far;
     for (int i = 0; i < 12; ++i)
@@ -214,7 +215,7 @@ TEST_F(RiverBuilderTool, FarPointsCostNoMoreThanNearOnes) {
                "\n";
     Write("far.txt", far);
     const RunResult run = Run({"--height", Path("height.png"), "--points", Path("far.txt"), "--out",
-                               out.string(), "--repeat-length", "1"},
+                               out.string(), "--repeat-length", "100"},
                               "ulimit -t 10; ");
     EXPECT_EQ(run.exitCode, 0) << run.errors;
 }
@@ -350,31 +351,184 @@ TEST_F(RiverBuilderTool, PreviewRiverAndCarvingShareOneMapping) {
     }
 }
 
-// Each run replaces the whole output folder: nothing of an earlier run stays beside it, and a
-// write that fails (here a file size limit, as a full disk would) leaves the earlier run whole.
-TEST_F(RiverBuilderTool, OutputFolderIsReplacedAsOneStep) {
+// What a folder holds, recursively: each entry's kind and a hash of its bytes or its link target.
+std::map<std::string, std::string> Snapshot(const fs::path& root) {
+    std::map<std::string, std::string> entries;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        const fs::path& p = it->path();
+        const std::string name = p.lexically_relative(root).string();
+        const fs::file_status status = fs::symlink_status(p);
+        if (fs::is_symlink(status)) {
+            entries[name] = "link " + fs::read_symlink(p).string();
+        } else if (fs::is_regular_file(status)) {
+            std::ifstream in(p, std::ios::binary);
+            const std::string bytes(std::istreambuf_iterator<char>(in), {});
+            entries[name] = "file of " + std::to_string(bytes.size()) + " bytes, hash " +
+                            std::to_string(std::hash<std::string>{}(bytes));
+        } else {
+            entries[name] = fs::is_directory(status) ? "folder" : "other";
+        }
+    }
+    return entries;
+}
+
+// The outputs go into a folder that holds the inputs and files of the user's: those stay as
+// they were, and of an earlier run's outputs none stays stale (the material of the first run).
+// A write that fails (a file size limit, as a full disk would) leaves the earlier run whole.
+TEST_F(RiverBuilderTool, OnlyItsOwnOutputsAreReplaced) {
+    out = dir;
+    Write("notes.txt", "the user's");
+    fs::create_directories(dir / ".ssh");
+    Write(".ssh/id", "key");
     std::vector<std::string> withMaterial = Args();
     withMaterial.insert(withMaterial.end(), {"--river-mat", "0.1,0.2,0.9"});
+    std::map<std::string, std::string> before = Snapshot(dir);
     ASSERT_EQ(Run(withMaterial).exitCode, 0);
-    ASSERT_TRUE(fs::exists(out / "river.mtl"));
-    ASSERT_EQ(Run(Args()).exitCode, 0);
-    EXPECT_FALSE(fs::exists(out / "river.mtl"));  // nothing stale from the first run
+    std::map<std::string, std::string> after = Snapshot(dir);
+    for (const char* output : {"river.obj", "river.mtl", "heightmap.png", "preview.png"})
+        EXPECT_EQ(after.erase(output), 1u) << output;
+    before.erase("stderr.txt");
+    after.erase("stderr.txt");
+    EXPECT_EQ(after, before);
 
-    auto contents = [&] {
-        std::map<std::string, std::size_t> files;  // name → hash of the bytes
-        for (const auto& entry : fs::directory_iterator(out))
-            files[entry.path().filename().string()] = std::hash<std::string>{}(ReadFile(entry.path()));
-        return files;
-    };
-    const std::map<std::string, std::size_t> before = contents();
-    // A large preview over a small river and heightmap: only the last file passes the limit.
+    ASSERT_EQ(Run(Args()).exitCode, 0);
+    EXPECT_FALSE(fs::exists(dir / "river.mtl"));
+    before = Snapshot(dir);
     std::vector<std::string> large = Args();
     large.insert(large.end(), {"--x-size", "400", "--y-size", "400", "--offset-between-vert", "0.08,0.08"});
     const RunResult run = Run(large, "ulimit -f 8; trap '' XFSZ; ");
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.errors.find("preview.png"), std::string::npos) << run.errors;
-    EXPECT_EQ(contents(), before);
-    EXPECT_TRUE(Hidden().empty());
+    after = Snapshot(dir);
+    before.erase("stderr.txt");
+    after.erase("stderr.txt");
+    EXPECT_EQ(after, before);
+}
+
+struct RefusedFolder {
+    const char* name;
+    // Prepares the scratch folder `d` and may change the run's arguments and shell prefix.
+    std::function<void(const fs::path& d, std::vector<std::string>& args, std::string& shell)> setUp;
+    const char* message;
+};
+
+void PrintTo(const RefusedFolder& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RiverBuilderRefusedFolder : public RiverBuilderTool,
+                                  public ::testing::WithParamInterface<RefusedFolder> {};
+
+// Each refusal names the fault, exits non-zero and changes nothing at all in the scratch folder.
+TEST_P(RiverBuilderRefusedFolder, RefusesAndChangesNothing) {
+    fs::create_directories(out);
+    Write("out/notes.txt", "the user's");
+    Write("victim.txt", "outside");
+    std::vector<std::string> args = Args();
+    std::string shell;
+    GetParam().setUp(dir, args, shell);
+    const std::map<std::string, std::string> before = Snapshot(dir);
+    const RunResult run = Run(args, shell);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.errors.find(GetParam().message), std::string::npos) << run.errors;
+    std::map<std::string, std::string> after = Snapshot(dir);
+    after.erase("stderr.txt");
+    EXPECT_EQ(after, before);
+    std::error_code ec;
+    fs::permissions(out, fs::perms::owner_all, ec);
+}
+
+// The --out and --height arguments.
+constexpr std::size_t kOut = 5, kHeight = 1;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RiverBuilderRefusedFolder,
+    ::testing::Values(
+        RefusedFolder{"OutputNameIsAFolder",
+                      [](const fs::path& d, auto&, auto&) {
+                          fs::create_directories(d / "out/river.obj");
+                          std::ofstream(d / "out/river.obj/inside") << "kept";
+                      },
+                      "river.obj' is a folder"},
+        RefusedFolder{"OutputNameIsALink",
+                      [](const fs::path& d, auto&, auto&) {
+                          fs::create_symlink(d / "victim.txt", d / "out/preview.png");
+                      },
+                      "preview.png' is a link"},
+        RefusedFolder{"OutputNameIsADanglingLink",
+                      [](const fs::path& d, auto&, auto&) {
+                          fs::create_symlink(d / "nowhere", d / "out/heightmap.png");
+                      },
+                      "heightmap.png' is a link"},
+        RefusedFolder{"OutputNameIsAFifo",
+                      [](const fs::path& d, auto&, auto&) {
+                          ASSERT_EQ(::mkfifo((d / "out/river.mtl").c_str(), 0644), 0);
+                      },
+                      "river.mtl' is not a regular file"},
+        RefusedFolder{"OutputIsTheHeightInput",
+                      [](const fs::path& d, auto& args, auto&) {
+                          fs::copy_file(d / "height.png", d / "out/heightmap.png");
+                          args[kHeight] = (d / "out/heightmap.png").string();
+                      },
+                      "heightmap.png' is one of the inputs"},
+        RefusedFolder{"FolderIsThePointsInput",
+                      [](const fs::path& d, auto& args, auto&) { args[kOut] = (d / "points.txt").string(); },
+                      "points.txt' is one of the inputs"},
+        RefusedFolder{"FolderIsALink",
+                      [](const fs::path& d, auto& args, auto&) {
+                          fs::create_directory_symlink(d / "out", d / "linked");
+                          args[kOut] = (d / "linked").string();
+                      },
+                      "is a link"},
+        RefusedFolder{"FolderIsReadOnly",
+                      [](const fs::path& d, auto&, auto& shell) {
+                          // Root writes through permissions: a read-only mount of its own instead.
+                          if (::geteuid() != 0) {
+                              fs::permissions(d / "out", fs::perms::owner_read | fs::perms::owner_exec);
+                              return;
+                          }
+                          const std::string o = (d / "out").string();
+                          shell = "unshare -m sh -c 'mount --bind " + o + " " + o +
+                                  " && mount -o remount,bind,ro " + o + " " + o + " && exec \"$@\"' ";
+                      },
+                      "cannot write in"}),
+    [](const ::testing::TestParamInfo<RefusedFolder>& info) { return info.param.name; });
+
+// A pid that no process has any more.
+pid_t DeadPid() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// Staging a killed run left (this version's inside the folder, an earlier version's beside it)
+// goes at the next run; a live writer's staging and the user's files in a dead one's stay.
+TEST_F(RiverBuilderTool, DeadRunsStagingIsCleaned) {
+    const std::string dead = std::to_string(DeadPid());
+    const fs::path killed = out / (".river-builder-staging-" + dead + "-7");
+    const fs::path older = dir / (".out.staging-" + dead);
+    const fs::path live = out / (".river-builder-staging-" + std::to_string(::getpid()) + "-7");
+    const fs::path mixed = out / (".river-builder-staging-" + std::to_string(DeadPid()) + "-8");
+    for (const fs::path& folder : {killed, older, live, mixed}) {
+        fs::create_directories(folder);
+        std::ofstream(folder / "river.obj") << "half a river";
+        std::ofstream(folder / "preview.png") << "half a preview";
+    }
+    std::ofstream(mixed / "notes.txt") << "the user's";
+    const RunResult run = Run(Args());
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_FALSE(fs::exists(older));
+    EXPECT_EQ(Snapshot(live).size(), 2u);
+    const std::map<std::string, std::string> kept = Snapshot(mixed);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept.begin()->first, "notes.txt");
+    EXPECT_NE(run.errors.find(mixed.filename().string()), std::string::npos) << run.errors;
+    EXPECT_TRUE(fs::exists(out / "river.obj"));
 }
 
 TEST_F(RiverBuilderTool, MaterialGoesIntoAnMtlFile) {
@@ -475,6 +629,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"ZeroRepeatLength", kGood, {{13, "0"}}, {}, "--repeat-length"},
         BadInput{"NegativeRepeatLength", kGood, {{13, "-2"}}, {}, "--repeat-length"},
         BadInput{"DefaultRepeatLength", kGood, {{-4, ""}}, {}, "--repeat-length"},
+        // Tiny lengths repeat the texture more often than a float counts (infinitely, or NaN at the start).
+        BadInput{"TinyRepeatLength", kGood, {{13, "1e-38"}}, {}, "--repeat-length 1e-38 repeats the texture"},
+        BadInput{"SmallRepeatLength", kGood, {{13, "1e-6"}}, {}, "use a longer --repeat-length"},
+        BadInput{"BanksBeyondBound",
+                 kGood,
+                 {},
+                 {"--max-river-width", "1e6", "--river-width-whole-length-curve", "0:1e6,1:1e6"},
+                 "banks reach beyond 10000000"},
         BadInput{"UnknownFlag", kGood, {}, {"--river-width", "3"}, "unknown argument"},
         BadInput{"BadNumber", kGood, {}, {"--amount-radio", "three"}, "--amount-radio"},
         BadInput{"NanFlag", kGood, {}, {"--river-depth", "nan"}, "--river-depth"},

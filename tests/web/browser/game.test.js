@@ -1,6 +1,6 @@
 // The web build played by touch in headless chromium, as on a phone: the menu, the choice of a
 // vehicle, two fingers at once, a crater, a whole battle by the autopilot's touches, and a high
-// score kept across a reload.
+// score kept across a reload; the probe's refused speeds, and a refused start said on the page.
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert');
@@ -187,4 +187,31 @@ test('the page opened without ?probe, as a player opens it, answers no probe que
     assert.strictEqual(await player.probe(query), null, query);
   assert.deepStrictEqual(player.errors, []);
   await player.page.close();
+});
+
+test('the probe takes a speed only as a finite number from 0 to 8', async () => {
+  const before = (await game.probe('speed 2')).speed;
+  assert.strictEqual(before, 2);
+  for (const bad of ['nan', 'NaN', 'inf', '-inf', '-1', '8.5', '1e9', '3x', 'abc', ''])
+    assert.strictEqual(await game.probe(`speed ${bad}`), null, `speed ${bad}`);
+  assert.strictEqual((await game.state()).speed, 2, 'the refused speeds changed nothing');
+  assert.strictEqual((await game.probe('speed 1')).speed, 1);
+});
+
+test('a page whose ?args the game refuses says why instead of a standing loading bar', async () => {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(`${server.url}?args=${encodeURIComponent('--scene 7')}`);
+  await page.waitForFunction(() => document.body.classList.contains('failed'), null, { timeout: 60000 });
+  const shown = await page.evaluate(() => ({
+    text: document.getElementById('fatal').textContent,
+    fatal: getComputedStyle(document.getElementById('fatal')).display,
+    bar: getComputedStyle(document.querySelector('#loading .bar')).display,
+  }));
+  assert.match(shown.text, /bad scene 7/);
+  assert.strictEqual(shown.fatal, 'block');
+  assert.strictEqual(shown.bar, 'none');
+  assert.deepStrictEqual(errors, []);
+  await page.close();
 });

@@ -8,7 +8,8 @@ const { decodePng } = require('./png');
 const { start } = require(path.join(__dirname, '../../../web/serve.js'));
 
 const root = path.join(__dirname, '../../..');
-const site = process.env.TB_WEB_SITE || path.join(root, 'build-web/site');
+// The page with the test hook built in (scripts/web.sh --tests or --probe).
+const site = process.env.TB_WEB_SITE || path.join(root, 'build-web/site-probe');
 
 // The site on a free port of 127.0.0.1; resolves to { url, stop }.
 async function serve() {

@@ -1,10 +1,13 @@
 #include "platform/render/gl/GlTextCache.h"
 
+#include "platform/core/DurableFile.h"
 #include "platform/core/Log.h"
 
 namespace {
 
 constexpr long kKeepFrames = 300;
+// The game's font collection is 5 MB; a font file is far smaller than this.
+constexpr std::size_t kMaxFontBytes = 64u << 20;
 
 }  // namespace
 
@@ -24,11 +27,27 @@ GlTextCache::~GlTextCache() {
 }
 
 TTF_Font* GlTextCache::Font(int pixelSize) {
+    // Read without waiting and from a regular file only: a FIFO or a device at the font's path
+    // must not hold the start-up.
+    if (!fontRead_) {
+        fontRead_ = true;
+        DurableFile::ReadResult read = DurableFile::Read(fontPath_, kMaxFontBytes);
+        if (read.status != DurableFile::Status::Ok)
+            fontError_ = read.error;
+        else if (read.truncated)
+            fontError_ = "larger than " + std::to_string(kMaxFontBytes) + " bytes";
+        else
+            fontBytes_ = std::move(read.text);
+    }
     auto [it, added] = fonts_.try_emplace(pixelSize, nullptr);
-    if (added) {
-        it->second = TTF_OpenFontIndex(fontPath_.c_str(), pixelSize, faceIndex_);
-        if (!it->second)
-            Log::Write("font " + fontPath_ + ": " + TTF_GetError());
+    if (added && fontError_.empty()) {
+        SDL_RWops* bytes = SDL_RWFromConstMem(fontBytes_.data(), static_cast<int>(fontBytes_.size()));
+        it->second = TTF_OpenFontIndexRW(bytes, 1, pixelSize, faceIndex_);
+    }
+    if (added && !it->second) {
+        if (!fontError_.empty())
+            TTF_SetError("%s", fontError_.c_str());
+        Log::Write("font " + fontPath_ + ": " + TTF_GetError());
     }
     return it->second;
 }
@@ -48,6 +67,9 @@ void GlTextCache::SetFont(std::string fontPath, int faceIndex) {
     fonts_.clear();
     fontPath_ = std::move(fontPath);
     faceIndex_ = faceIndex;
+    fontBytes_.clear();
+    fontError_.clear();
+    fontRead_ = false;
 }
 
 bool GlTextCache::CanDraw(const std::string& utf8, std::string* error) {

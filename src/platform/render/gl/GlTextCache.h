@@ -45,6 +45,11 @@ private:
 
     std::string fontPath_;
     int faceIndex_;
+    // The font file's bytes, read once (every size opens them from memory), and why they could
+    // not be read.
+    std::string fontBytes_;
+    std::string fontError_;
+    bool fontRead_ = false;
     std::map<int, TTF_Font*> fonts_;
     std::unordered_map<std::string, Entry> entries_;
     int rasterised_ = 0;
