@@ -36,6 +36,7 @@
 #include "vehicles/GameSound.h"
 #include "widgets/EnemyPointer.h"
 #include "widgets/LabelDeclutter.h"
+#include "widgets/LabelSize.h"
 #include "widgets/PauseMenu.h"
 #include "widgets/PlayOnStart.h"
 #include "widgets/SettingsPanel.h"
@@ -150,6 +151,7 @@ void BuildSpawner(World& world, const BattleHud& hud, const VehicleTemplates& te
         pm->mans.emplace_back(t);
     pm->canvasPrefab = &templates.canvasPrefab->transform();
     world.CreateObject("LabelDeclutter")->AddComponent<LabelDeclutter>();
+    world.CreateObject("LabelSize")->AddComponent<LabelSize>();
     pm->chooseCarPannel = hud.choicePanel;
     pm->beginCam = beginCam;
     for (int kind = 0; kind < 3; ++kind) {

@@ -25,7 +25,6 @@
 #include "vehicles/Explosion.h"
 #include "vehicles/Player.h"
 #include "vehicles/Robot.h"
-#include "widgets/LabelSize.h"
 #include "widgets/LookAtCamera.h"
 
 namespace {
@@ -244,7 +243,6 @@ SceneObject* Label(World& world) {
     root->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
     root->AddComponent<RectTransform>()->sizeDelta = {3.0f, 1.0f};
     root->AddComponent<LookAtCamera>();
-    root->AddComponent<LabelSize>();
     SceneObject* name = world.CreateObject("Name", &root->transform());
     auto* nameRect = name->AddComponent<RectTransform>();
     nameRect->sizeDelta = {3.0f, 0.5f};

@@ -1,17 +1,19 @@
 #pragma once
 
-#include <glm/glm.hpp>
-
 #include "platform/core/Component.h"
 
-// Keeps a robot's floating label (its name over its health bar) between legible and modest on
-// the screen: near the camera it would cover the HUD, far off its name shrinks to a few pixels.
-// The label is scaled about the middle of its content, so it stays where it was over the
-// vehicle; sizes are in the screen canvas's units, so they look alike on every screen. A label
-// that no longer faces the camera (thrown off a wreck) is left as it is.
+class Transform;
+
+// Keeps the robots' floating labels (a name over a health bar) between legible and modest on
+// the screen: near the camera one would cover the HUD, far off its name shrinks to a few pixels.
+// Each label is scaled about the middle of its content, so it stays where it was over its vehicle;
+// sizes are in the screen canvas's units, so they look alike on every screen. A label that no
+// longer rides its vehicle (thrown off a wreck) is left as it is. One pass a frame over every
+// robot, with the view taken once; a label is moved only when its size or place would change by
+// more than a hundredth of its height.
 class LabelSize : public Cloneable<LabelSize> {
 public:
-    // The height of the name's line on the screen, in screen canvas units (the HUD's kill feed
+    // The height of a name's line on the screen, in screen canvas units (the HUD's kill feed
     // writes its names 28 high).
     float minHeight = 32.0f;
     float maxHeight = 56.0f;
@@ -19,12 +21,12 @@ public:
     // The scale that brings a line `pixels` high to within [low, high] pixels.
     static float Clamp(float pixels, float low, float high);
 
-    void Start() override;
     void Update() override;
 
 private:
-    glm::vec3 restPosition_{0.0f};
-    // The middle of the name and bar, and the name's line height, in the label's own units.
+    // The middle of a label's name and bar, and its name's line height, in the label's own units:
+    // taken from the first label met (every robot's label is a copy of one template).
+    bool measured_ = false;
     float middle_ = 0.0f;
     float line_ = 0.0f;
 };
