@@ -31,7 +31,4 @@ public:
     static std::string ArrowFor(glm::vec2 direction);
 
     void Update() override;
-
-private:
-    bool Blocked() const;
 };
