@@ -13,19 +13,26 @@ namespace {
 
 // Robots' labels in a window of a phone's size in points, robots stood on the view's axis from a
 // few units to far off: every name's line is between legible and modest on the screen.
-class AppLabelsTest : public AppFixture {};
+class AppLabelsTest : public AppFixture {
+protected:
+    // A battle of `vehicles` in a window of a phone's size in points, the player's tank chosen,
+    // time frozen once it has settled; its camera.
+    const Camera* FrozenBattle(int vehicles) {
+        Random::InitState(3);
+        AppOptions options;
+        options.width = 844;
+        options.height = 390;
+        Start(options);
+        DataManager::instance->playerNum = vehicles;
+        EnterBattle(0, "choose_tank");
+        Frames(30);
+        app.world().clock().timeScale = 0.0f;
+        return Camera::main();
+    }
+};
 
 TEST_F(AppLabelsTest, NamesStayBetweenLegibleAndModestNearAndFar) {
-    Random::InitState(3);
-    AppOptions options;
-    options.width = 844;
-    options.height = 390;
-    Start(options);
-    DataManager::instance->playerNum = 6;
-    EnterBattle(0, "choose_tank");
-    Frames(30);
-    app.world().clock().timeScale = 0.0f;
-    const Camera* camera = Camera::main();
+    const Camera* camera = FrozenBattle(6);
     ASSERT_NE(camera, nullptr);
     std::vector<Robot*> robots = app.world().FindObjectsOfType<Robot>();
     const float distances[] = {1.2f, 4.0f, 12.0f, 40.0f, 120.0f};
@@ -65,16 +72,7 @@ TEST_F(AppLabelsTest, NamesStayBetweenLegibleAndModestNearAndFar) {
 // A robot's label behind the team scores: the scores' shade lies over every pixel of the label
 // there (a label drawn over the HUD would show its own colours unchanged).
 TEST_F(AppLabelsTest, ALabelBehindTheHudIsDrawnBeneathIt) {
-    Random::InitState(3);
-    AppOptions options;
-    options.width = 844;
-    options.height = 390;
-    Start(options);
-    DataManager::instance->playerNum = 2;
-    EnterBattle(0, "choose_tank");
-    Frames(30);
-    app.world().clock().timeScale = 0.0f;
-    const Camera* camera = Camera::main();
+    const Camera* camera = FrozenBattle(2);
     ASSERT_NE(camera, nullptr);
     const Rect scores = app.world().Find("team_scores")->GetComponent<RectTransform>()->ScreenRect();
     std::vector<Robot*> robots = app.world().FindObjectsOfType<Robot>();
