@@ -113,11 +113,11 @@ void BuildKillFeed(World& world, Transform& canvas, BattleHud& hud, Slots& slots
 
 void BuildControls(World& world, Transform& canvas, BattleHud& hud, Slots& slots) {
     RectTransform* stick = Slot(world, "joystick", canvas, slots);
-    UI::AddImage(stick, "ui_joystick", {1, 1, 1, 0.85f});
+    UI::AddImage(stick, "ui_joystick", kWhite);
     hud.joystick = stick->gameObject().AddComponent<Joystick>();
     RectTransform* knob =
         UI::Element(world, "handle", stick->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {170, 170});
-    UI::AddImage(knob, "ui_joystick_handle", {1, 1, 1, 0.8f}, false);
+    UI::AddImage(knob, "ui_joystick_handle", kWhite, false);
     hud.joystick->handle = knob;
 
     RectTransform* fire = Slot(world, "fire", canvas, slots);

@@ -34,7 +34,9 @@
 #include "terrain/TerrainChunk.h"
 #include "terrain/TerrainSurround.h"
 #include "vehicles/GameSound.h"
+#include "widgets/EnemyPointer.h"
 #include "widgets/LabelDeclutter.h"
+#include "widgets/LabelSize.h"
 #include "widgets/PauseMenu.h"
 #include "widgets/PlayOnStart.h"
 #include "widgets/SettingsPanel.h"
@@ -152,6 +154,7 @@ void BuildSpawner(World& world, const BattleHud& hud, const VehicleTemplates& te
     pm->netMans.assign(templates.netMans.begin(), templates.netMans.end());
     pm->canvasPrefab = &templates.canvasPrefab->transform();
     world.CreateObject("LabelDeclutter")->AddComponent<LabelDeclutter>();
+    world.CreateObject("LabelSize")->AddComponent<LabelSize>();
     pm->chooseCarPannel = hud.choicePanel;
     pm->beginCam = beginCam;
     for (int kind = 0; kind < 3; ++kind) {
@@ -176,6 +179,11 @@ void BuildOptionsHud(World& world, const BattleHud& hud) {
     layout->elements["pause_panel"] = body(pause->panel.Get());
     layout->elements["home_confirm"] = body(hud.homeConfirm);
     layout->elements["death_notice"] = hud.deathNotice->GetComponent<RectTransform>();
+    // The enemy arrow keeps out of the controls and the HUD's corners.
+    EnemyPointer* pointer = world.FindObjectOfType<EnemyPointer>();
+    for (const char* name : {"home", "health", "pause", "fps", "team_scores", "score", "count_lines",
+                             "joystick", "fire", "power"})
+        pointer->keepOut.push_back(layout->elements.at(name));
     canvas.gameObject().AddComponent<HandedLayout>()->Follow(layout);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
+#include "widgets/CoverClearance.h"
 
 void Player::Start() {
     CarStart();
@@ -106,7 +107,9 @@ void Player::CrosshairCheck() {
         }
     }
     const glm::vec3 screen = GetScreenPosition(hit.point);
-    crosshair->gameObject().GetComponent<RectTransform>()->anchoredPosition = {screen.x, screen.y};
+    auto* mark = crosshair->gameObject().GetComponent<RectTransform>();
+    mark->anchoredPosition = {screen.x, screen.y};
+    CoverClearance::MoveBelow(*mark);
 }
 
 glm::vec3 Player::GetScreenPosition(const glm::vec3& point) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,12 +35,16 @@ float Ratio(glm::vec4 a, glm::vec4 b) {
 // the better layer that makes up at least a sixth of it. 3:1 is the least for graphics and large
 // text: a white mark with a dark rim reaches it with its rim on snow and with its fill on dark
 // ground; without the rim it cannot on snow.
-float Legibility(const Texture2D& withHud, const Texture2D& scene, const Rect& r) {
+// `inside` picks the pixels of `r` that belong to the element (all of them when empty).
+float Legibility(const Texture2D& withHud, const Texture2D& scene, const Rect& r,
+                 const std::function<bool(glm::vec2)>& inside = {}) {
     std::vector<float> lighter, darker;
     for (int y = std::max(0, static_cast<int>(r.y));
          y < std::min(scene.height(), static_cast<int>(r.max().y)); ++y) {
         for (int x = std::max(0, static_cast<int>(r.x));
              x < std::min(scene.width(), static_cast<int>(r.max().x)); ++x) {
+            if (inside && !inside({x + 0.5f, y + 0.5f}))
+                continue;
             const glm::vec4 a = withHud.GetPixel(x, y), b = scene.GetPixel(x, y);
             if (glm::length(glm::vec3(a - b)) < 0.06f)
                 continue;
@@ -58,10 +63,10 @@ float Legibility(const Texture2D& withHud, const Texture2D& scene, const Rect& r
 }
 
 // The HUD over each map's ground and sky, frozen in time: one frame with the interface, one
-// without, and the crosshair and the score measured against what lies behind them.
+// without, and the crosshair, the score and the joystick measured against what lies behind them.
 class AppHudContrastTest : public AppFixture {};
 
-TEST_F(AppHudContrastTest, CrosshairAndScoreStandOutOnGrassDesertAndSnow) {
+TEST_F(AppHudContrastTest, CrosshairScoreAndJoystickStandOutOnGrassDesertAndSnow) {
     Random::InitState(7);
     Start(AppOptions{});
     // The player alone, so no robot stands where the crosshair is measured.
@@ -88,18 +93,35 @@ TEST_F(AppHudContrastTest, CrosshairAndScoreStandOutOnGrassDesertAndSnow) {
         ASSERT_NE(hud, nullptr);
         const Rect crosshair = app.world().Find("crosshair_1")->GetComponent<RectTransform>()->ScreenRect();
         const Rect score = app.world().Find("score")->GetComponent<RectTransform>()->ScreenRect();
+        const Transform& stick = app.world().Find("joystick")->transform();
+        const Rect pad = stick.gameObject().GetComponent<RectTransform>()->ScreenRect();
+        const Rect knob = stick.GetChild(0)->gameObject().GetComponent<RectTransform>()->ScreenRect();
         hud->SetActive(false);
         Frames(2);
         const Texture2D scene = app.lastFrame();
         hud->SetActive(true);
         app.capture = false;
         withHud.SavePNG(::testing::TempDir() + "hud_map" + std::to_string(map) + ".png");
+        // The joystick's ring is the outer band of its pad; its knob is white like snow, so its
+        // rim, the outer band of the disc the sprite draws 0.46 of its square wide, shows it there.
+        const auto band = [](const Rect& r, float from, float to) {
+            return [r, from, to](glm::vec2 p) {
+                const float d = glm::length(p - r.center()) / r.width;
+                return d > from && d < to;
+            };
+        };
         const float aim = Legibility(withHud, scene, crosshair);
         const float text = Legibility(withHud, scene, score);
-        std::printf("map %d: contrast against the scene behind: crosshair %.1f:1, score text %.1f:1\n", map,
-                    aim, text);
+        const float ring = Legibility(withHud, scene, pad, band(pad, 0.4f, 0.5f));
+        const float handle = Legibility(withHud, scene, knob, band(knob, 0.38f, 0.45f));
+        std::printf(
+            "map %d: contrast against the scene behind: crosshair %.1f:1, score text %.1f:1, joystick ring "
+            "%.1f:1, knob %.1f:1\n",
+            map, aim, text, ring, handle);
         EXPECT_GE(aim, 3.0f) << "map " << map;
         EXPECT_GE(text, 3.0f) << "map " << map;
+        EXPECT_GE(ring, 3.0f) << "map " << map;
+        EXPECT_GE(handle, 3.0f) << "map " << map;
     }
 }
 
