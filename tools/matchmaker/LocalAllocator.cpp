@@ -75,6 +75,7 @@ public:
     int Free() const { return capacity_ - taken_; }
     void Take() { ++taken_; }
     State state() const { return state_; }
+    const std::string& name() const { return name_; }
     SeatGrant Grant() const { return {"ws://127.0.0.1:" + std::to_string(port_), name_}; }
     std::vector<Pending>& pending() { return pending_; }
 
@@ -170,6 +171,8 @@ LocalAllocator::Room* LocalAllocator::Start(int map) {
 }
 
 void LocalAllocator::Ready(Room& room) {
+    if (log)
+        log("room " + room.name() + " started at " + room.Grant().address);
     std::vector<Pending> pending = std::move(room.pending());
     room.pending().clear();
     for (auto& p : pending)
@@ -177,6 +180,8 @@ void LocalAllocator::Ready(Room& room) {
 }
 
 void LocalAllocator::Ended(Room& room) {
+    if (log)
+        log("room " + room.name() + " ended");
     std::vector<Pending> pending = std::move(room.pending());
     room.pending().clear();
     for (auto& p : pending)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <set>
@@ -28,6 +29,8 @@ public:
 
     void Allocate(const SeatRequest& request, Answer answer) override;
     int rooms() const { return static_cast<int>(rooms_.size()); }
+    // "room NAME started at ADDRESS" and "room NAME ended", as they happen.
+    std::function<void(const std::string&)> log;
     int roomsStarted() const { return started_; }
 
 private:

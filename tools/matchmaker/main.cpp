@@ -29,8 +29,14 @@ int main(int argc, char** argv) {
     try {
         if (options->agones)
             allocator = std::make_unique<AgonesAllocator>(io, options->agonesOptions);
-        else
-            allocator = std::make_unique<LocalAllocator>(io, options->localOptions);
+        else {
+            auto local = std::make_unique<LocalAllocator>(io, options->localOptions);
+            local->log = [](const std::string& line) {
+                std::printf("%s\n", line.c_str());
+                std::fflush(stdout);
+            };
+            allocator = std::move(local);
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "matchmaker: %s\n", e.what());
         return 2;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BotFleet.h"
+#include "MatchmadeFleet.h"
 #include "ParseNumber.h"
 
 namespace {
@@ -14,7 +15,11 @@ namespace {
 constexpr const char* kUsage =
     "usage: net-bot --url ws://HOST:PORT [--players N] [--seconds S] [--name PREFIX] [--team -1|0|1] "
     "[--token TOKEN]\n"
-    "prints 'client I joined seat S token T' as each player is welcomed, then a line of figures for each\n";
+    "       net-bot --matchmaker http://HOST:PORT [--players N] [--arrive-seconds A] [--seconds S] [--map "
+    "0|1|2]\n"
+    "prints 'client I joined seat S token T' as each player is welcomed, then a line of figures for each;\n"
+    "through the matchmaker the players arrive over A seconds, each takes a ticket and plays where it is\n"
+    "seated (a new ticket if its room goes away), and a line of totals ends the report\n";
 
 }  // namespace
 
@@ -25,7 +30,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     BotFleet::Options options;
-    bool haveUrl = false;
+    MatchmadeFleet::Options matchmade;
+    bool haveUrl = false, haveMatchmaker = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
         if (i + 1 >= args.size()) {
@@ -53,6 +59,13 @@ int main(int argc, char** argv) {
             options.wantedTeam = static_cast<std::int8_t>(team);
         } else if (flag == "--token") {
             options.token = value;
+        } else if (flag == "--matchmaker") {
+            ok = TicketClient::ParseAddress(value, matchmade.host, matchmade.port);
+            haveMatchmaker = ok;
+        } else if (flag == "--arrive-seconds") {
+            ok = ParseNumber(value, matchmade.arriveSeconds) && matchmade.arriveSeconds >= 0.0;
+        } else if (flag == "--map") {
+            ok = ParseNumber(value, matchmade.map) && matchmade.map >= 0 && matchmade.map <= 2;
         } else {
             std::fprintf(stderr, "net-bot: unknown flag %s\n%s", flag.c_str(), kUsage);
             return 2;
@@ -62,15 +75,27 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!haveUrl) {
-        std::fprintf(stderr, "net-bot: --url is needed\n%s", kUsage);
+    if (haveUrl == haveMatchmaker) {
+        std::fprintf(stderr, "net-bot: give --url or --matchmaker\n%s", kUsage);
         return 2;
     }
 
     boost::asio::io_context io{1};
-    BotFleet fleet(io, options);
     // The players' closing handshakes get a moment to finish once they have left.
     boost::asio::steady_timer grace(io);
+    if (haveMatchmaker) {
+        matchmade.players = options.players;
+        matchmade.seconds = options.seconds;
+        MatchmadeFleet fleet(io, matchmade);
+        fleet.onDone = [&] {
+            grace.expires_after(std::chrono::seconds(2));
+            grace.async_wait([&](const boost::system::error_code&) { io.stop(); });
+        };
+        io.run();
+        fleet.Report(stdout);
+        return fleet.Lost() == 0 ? 0 : 1;
+    }
+    BotFleet fleet(io, options);
     fleet.onJoined = [](std::size_t index, const net::Welcome& welcome) {
         std::printf("client %zu joined seat %u token %s\n", index + 1, static_cast<unsigned>(welcome.seatId),
                     welcome.token.c_str());
