@@ -2,14 +2,22 @@
 // one thread, with rooms that always have a seat; 64 clients on another thread each open a
 // ticket and wait on it, again and again, over keep-alive connections. The figure is tickets
 // answered per second of the matchmaker thread's own CPU time.
+// Then, with the programs beside this one: how long a room takes from its start to taking
+// players, and a ticket to the room's welcome through the matchmaker and its local rooms, with
+// the rooms started for the players and with a room already running with free seats.
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <signal.h>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -18,6 +26,7 @@
 #include <boost/beast/http.hpp>
 #include <nlohmann/json.hpp>
 
+#include "ChildProcess.h"
 #include "HttpFront.h"
 #include "Matchmaker.h"
 
@@ -114,6 +123,68 @@ private:
     http::response<http::string_body> response_;
 };
 
+std::string Beside(const char* program) {
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / program).string();
+}
+
+// From the room-server's start to its "listening on" line, when it takes players: the median of
+// five starts, ms.
+double RoomStartMs() {
+    std::vector<double> ms;
+    for (int i = 0; i < 5; ++i) {
+        const auto begin = std::chrono::steady_clock::now();
+        ChildProcess room(Beside("room-server"),
+                          {"--address", "127.0.0.1", "--port", "0", "--players", "20"});
+        if (!room.WaitForLine("listening on ", std::chrono::seconds(30)))
+            return -1.0;
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        room.Signal(SIGTERM);
+        room.Wait(std::chrono::seconds(10));
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+// The "ticket to join p95" of a net-bot run through `url`.
+double TicketToJoinP95(const std::string& url, const std::vector<std::string>& extra) {
+    std::vector<std::string> args = {"--matchmaker", url};
+    args.insert(args.end(), extra.begin(), extra.end());
+    ChildProcess bots(Beside("net-bot"), args);
+    if (!bots.Wait(std::chrono::seconds(120)))
+        return -1.0;
+    const auto at = bots.out().rfind("ticket to join p95 ");
+    return at == std::string::npos ? -1.0 : std::stod(bots.out().substr(at + 19));
+}
+
+void ProgramFigures() {
+    if (!std::filesystem::exists(Beside("room-server")) || !std::filesystem::exists(Beside("net-bot")) ||
+        !std::filesystem::exists(Beside("matchmaker"))) {
+        std::printf(
+            "matchmaker: room-server, net-bot or matchmaker not beside the bench; no program figures\n");
+        return;
+    }
+    std::printf("net.room_start_ms: %.0f\n", RoomStartMs());
+    ChildProcess matchmaker(
+        Beside("matchmaker"),
+        {"--port", "0", "--room-server", Beside("room-server"), "--seats", "10", "--max-rooms", "8",
+         "--room-arg", "--players", "--room-arg", "20", "--room-arg", "--time-limit", "--room-arg", "120"});
+    const auto listening = matchmaker.WaitForLine("listening on ", std::chrono::seconds(20));
+    if (!listening)
+        return;
+    const std::string url = "http://127.0.0.1:" + listening->substr(13);
+    // 40 players arriving over 10 s: four rooms started on their account.
+    std::printf("mm.ticket_to_join_ms_p95: %.0f\n",
+                TicketToJoinP95(url, {"--players", "40", "--arrive-seconds", "10", "--seconds", "12"}));
+    // One room running with a free seat for each of the next nine arrivals.
+    ChildProcess first(Beside("net-bot"), {"--matchmaker", url, "--players", "1", "--seconds", "25"});
+    first.WaitForLine("no such line", std::chrono::seconds(3));
+    std::printf("mm.ticket_to_join_ms_p95_running: %.0f\n",
+                TicketToJoinP95(url, {"--players", "9", "--arrive-seconds", "4", "--seconds", "6"}));
+    matchmaker.Signal(SIGTERM);
+    matchmaker.Wait(std::chrono::seconds(20));
+}
+
 }  // namespace
 
 int main() {
@@ -147,5 +218,6 @@ int main() {
                 wall, kClients, serverCpu);
     std::printf("mm.players_per_second: %.0f\n", serverCpu > 0.0 ? static_cast<double>(n) / serverCpu : 0.0);
     std::printf("mm.players_per_second_wall: %.0f\n", static_cast<double>(n) / wall);
+    ProgramFigures();
     return n > 0 ? 0 : 1;
 }
