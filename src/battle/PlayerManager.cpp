@@ -84,11 +84,12 @@ bool PlayerManager::DrawKind(int& kind) const {
 void PlayerManager::CreateRobot() {
     const int n = DataManager::instance->playerNum;
     const int h = n / 2;
+    const int team0Robots = localPlayer ? h - 1 : h;
     // Team 1 counts from 10 while team 0 stays below it (up to 21 vehicles); in larger battles
     // it counts on from team 0's last id, so no name is worn on both sides.
-    const int firstEnemyId = std::max(10, h);
+    const int firstEnemyId = std::max(10, team0Robots + 1);
     int kind = 0;
-    for (int id = 1; id <= h - 1; ++id) {
+    for (int id = 1; id <= team0Robots; ++id) {
         if (DrawKind(kind))
             LiveRobot(kind, "bot_" + std::to_string(id), 0);
     }

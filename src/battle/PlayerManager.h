@@ -60,6 +60,9 @@ public:
     Ref<Transform> canvasPrefab;
     Ref<SceneObject> chooseCarPannel;
     Ref<SceneObject> beginCam;
+    // Team 0 keeps a seat for the player on this screen; an online room has none, and a robot
+    // takes that seat too. Set before the first frame.
+    bool localPlayer = true;
 
     // Bound to the choice panel's controls.
     void JoinMatch(int type);

@@ -55,6 +55,9 @@ Room::Room(const RoomOptions& options) : options_(options) {
                                     " vehicles");
     options_.sim.autopilot.reset();
     sim_ = std::make_unique<BattleSim>(options_.sim);
+    // Nobody plays on this machine: a robot holds the seat the spawner keeps for a local player.
+    if (PlayerManager::instance)
+        PlayerManager::instance->localPlayer = false;
     Listen();
     // The first frame starts the spawner (every robot gets its seat) and raises the ground;
     // nobody is there to see it, so it leaves no events.

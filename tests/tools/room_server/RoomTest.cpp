@@ -101,31 +101,33 @@ protected:
 
 TEST_F(RoomTest, HellosItCannotSeatAreRefused) {
     Open(Options(4, 1));
-    // Four vehicles: bot_1 on team 0, bot_10 and bot_11 on team 1.
-    EXPECT_EQ(room->Capacity(), 3);
+    // Four vehicles, every one a robot until a person comes: bot_1 and bot_2 on team 0, bot_10
+    // and bot_11 on team 1.
+    EXPECT_EQ(room->Capacity(), 4);
     net::Hello oldVersion = Hello("a");
     oldVersion.version = net::kProtocolVersion + 1;
     const net::Hello refused[] = {oldVersion, Hello("seventeen_bytes__"), Hello("\xC0\xAF"), Hello("a", 2)};
     for (const net::Hello& h : refused)
         EXPECT_TRUE(std::holds_alternative<net::Refused>(room->Join(h))) << h.name;
     const net::Welcome first = Welcomed(Hello("first", 0));
-    EXPECT_TRUE(std::holds_alternative<net::Refused>(room->Join(Hello("second", 0))));
+    Welcomed(Hello("second", 0));
+    EXPECT_TRUE(std::holds_alternative<net::Refused>(room->Join(Hello("third", 0)))) << "team 0 is full";
     // A token whose person is still connected takes nothing.
     EXPECT_TRUE(std::holds_alternative<net::Refused>(room->Join(Hello("first", 0, first.token))));
-    Welcomed(Hello("second"));
     Welcomed(Hello("third"));
-    EXPECT_TRUE(std::holds_alternative<net::Refused>(room->Join(Hello("fourth"))));
-    EXPECT_EQ(room->HumanCount(), 3);
+    Welcomed(Hello("fourth"));
+    EXPECT_TRUE(std::holds_alternative<net::Refused>(room->Join(Hello("fifth"))));
+    EXPECT_EQ(room->HumanCount(), 4);
 }
 
 // A person takes a robot's seat at its next spawn, drives a NetPlayer under the person's name
 // and in the kind chosen, and gives the seat back to its robot as soon as it leaves.
 TEST_F(RoomTest, SeatsAreTakenAtTheNextSpawnAndGivenBackAtOnce) {
     Open(Options(20, 2));
-    EXPECT_EQ(room->Capacity(), 19);
+    EXPECT_EQ(room->Capacity(), 20);
     const net::Welcome w = Welcomed(Hello("bot_3", 1));
     EXPECT_EQ(w.team, 1);
-    EXPECT_EQ(w.seats.size(), 19u);
+    EXPECT_EQ(w.seats.size(), 20u);
     const auto me = std::find_if(w.seats.begin(), w.seats.end(),
                                  [&](const net::SeatInfo& s) { return s.seatId == w.seatId; });
     ASSERT_NE(me, w.seats.end());
