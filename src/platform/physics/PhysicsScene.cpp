@@ -88,6 +88,10 @@ PhysicsScene::PhysicsScene(Physics& owner)
     // A body still for this long falls asleep (Bullet's own default is 2 s): wrecks and debris
     // that have come to rest stop costing steps well before they are gone.
     gDeactivationTime = kSleepAfter;
+    // The step renews the bounds of awake bodies only: standing colliders, sleepers and bodies
+    // placed by hand have theirs renewed where they move (Follow, HoldOnTerrain), and left alone,
+    // they settle in the broadphase's tree of fixed proxies, which is not tested against itself.
+    dynamics_->setForceUpdateAllAabbs(false);
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
     // New pairs are looked for once a step, over the whole tree, rather than each time a body's
     // bounds are renewed: a query renews the bounds of everything that moved since the last one,
@@ -522,7 +526,8 @@ void PhysicsScene::Follow(PhysicsBody& body, bool beforeStep) {
         if (!body.kinematic)
             rb->setInterpolationWorldTransform(pose);
         rb->activate(true);
-        // The step renews every body's bounds before it looks for contacts; a query needs them now.
+        // The step renews the bounds of awake bodies (this one now is) before it looks for
+        // contacts; a query needs them now.
         if (!beforeStep)
             dynamics_->updateSingleAabb(rb);
     }
@@ -541,7 +546,8 @@ void PhysicsScene::Follow(PhysicsBody& body, bool beforeStep) {
         body.childRotations[i] = relRot;
         body.compound->updateChildTransform(static_cast<int>(i),
                                             ToBt(relPos + relRot * body.offsets[i], relRot));
-        if (!beforeStep)
+        // The step renews the bounds of awake bodies only.
+        if (!beforeStep || !rb->isActive())
             dynamics_->updateSingleAabb(rb);
     }
 
