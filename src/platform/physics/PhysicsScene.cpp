@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
@@ -769,6 +768,11 @@ void PhysicsScene::WriteBack() {
         t.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
         body->position = t.position();
         body->rotation = t.rotation();
+        // Since the step's sync only this step moved the object (and the ground hold, which
+        // keeps the body's pose too), and its child colliders moved with it: the next sync need
+        // not look at the body again. A child object is left to it, as its parent may have moved.
+        if (!t.parent())
+            body->syncedAt = Transform::lastStamp();
     }
 }
 
@@ -1015,7 +1019,7 @@ std::vector<Collider*> PhysicsScene::Overlap(const glm::vec3& center, float radi
     probe.setWorldTransform(ToBt(center, glm::quat(1, 0, 0, 0)));
     struct Callback : btCollisionWorld::ContactResultCallback {
         const btCollisionObject* probe = nullptr;
-        std::unordered_set<Collider*>* found = nullptr;
+        std::vector<Collider*>* found = nullptr;
         btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int index0,
                                  const btCollisionObjectWrapper* w1, int, int index1) override {
             bool firstIsProbe = w0->getCollisionObject() == probe;
@@ -1023,12 +1027,13 @@ std::vector<Collider*> PhysicsScene::Overlap(const glm::vec3& center, float radi
                 firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject();
             if (PhysicsBody* body = BodyOf(other))
                 if (Collider* collider = ColliderAt(*body, firstIsProbe ? index1 : index0))
-                    found->insert(collider);
+                    found->push_back(collider);
             return 0;
         }
     };
 
-    std::unordered_set<Collider*> found;
+    // Each collider once, in creation order: a collider can be met by several shapes or points.
+    std::vector<Collider*> found;
     for (btCollisionObject* co : candidates.found) {
         PhysicsBody* body = BodyOf(co);
         if (!body)
@@ -1044,12 +1049,12 @@ std::vector<Collider*> PhysicsScene::Overlap(const glm::vec3& center, float radi
                 measured = touch.has_value();
                 if (touch.value_or(false))
                     if (Collider* collider = ColliderAt(*body, i))
-                        found.insert(collider);
+                        found.push_back(collider);
             }
         } else if (const std::optional<bool> touch = SimpleTouch(shape, co->getWorldTransform(), c, radius)) {
             if (*touch)
                 if (Collider* collider = ColliderAt(*body, -1))
-                    found.insert(collider);
+                    found.push_back(collider);
         } else {
             measured = false;
         }
@@ -1060,7 +1065,7 @@ std::vector<Collider*> PhysicsScene::Overlap(const glm::vec3& center, float radi
             dynamics_->contactPairTest(&probe, co, callback);
         }
     }
-    std::vector<Collider*> out(found.begin(), found.end());
-    std::sort(out.begin(), out.end(), [](Collider* x, Collider* y) { return x->order_ < y->order_; });
-    return out;
+    std::sort(found.begin(), found.end(), [](Collider* x, Collider* y) { return x->order_ < y->order_; });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
 }
