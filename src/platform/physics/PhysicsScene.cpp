@@ -147,6 +147,7 @@ void PhysicsScene::Unregister(Collider& collider) {
         t->changes_.reset();
     collider.physics_.reset();
     std::erase(colliders_, &collider);
+    std::erase(alone_, &collider);
     std::erase(terrains_, &collider);
 }
 
@@ -239,6 +240,11 @@ void PhysicsScene::Place() {
             c->wantedAlone_ = true;
         }
     }
+    // Until the next placing, only these can need a standing body built or taken away.
+    alone_.clear();
+    for (Collider* c : colliders_)
+        if (c->wantedAlone_ || (c->body_ && c->body_->single == c))
+            alone_.push_back(c);
 }
 
 void PhysicsScene::Sync(bool beforeStep, unsigned layerMask) {
@@ -276,7 +282,7 @@ void PhysicsScene::Sync(bool beforeStep, unsigned layerMask) {
             if (auto it = rebuilt.find(r); it != rebuilt.end())
                 BuildRigidBody(*r, it->second);
     }
-    for (Collider* c : colliders_) {
+    for (Collider* c : alone_) {
         PhysicsBody* body = c->body_.get();
         bool own = body && body->single == c;
         if (!c->wantedAlone_) {

@@ -117,6 +117,8 @@ private:
     std::uint64_t placedRegistrations_ = 0;
     std::uint64_t placedReparents_ = 0;
     std::vector<Collider*> colliders_;
+    // The colliders that stand alone, or did at the last placing, in the order of colliders_.
+    std::vector<Collider*> alone_;
     std::vector<Rigidbody*> rigidbodies_;
     std::vector<TerrainCollider*> terrains_;
     std::unordered_map<const SceneObject*, Rigidbody*> rigidbodyOn_;
