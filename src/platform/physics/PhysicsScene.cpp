@@ -116,7 +116,7 @@ PhysicsScene::PhysicsScene(Physics& owner)
 
 PhysicsScene::~PhysicsScene() {
     while (!bodies_.empty())
-        DestroyBody(bodies_.begin()->second.get());
+        DestroyBody(bodies_.front().get());
     for (Collider* c : colliders_) {
         c->physics_.reset();
         if (auto* t = dynamic_cast<TerrainCollider*>(c))
@@ -293,7 +293,7 @@ void PhysicsScene::Sync(bool beforeStep, unsigned layerMask) {
         }
     }
 
-    for (auto& [id, body] : bodies_) {
+    for (auto& body : bodies_) {
         if (looked(*body)) {
             Follow(*body, beforeStep);
             body->syncedAt = now;
@@ -419,7 +419,7 @@ void PhysicsScene::BuildRigidBody(Rigidbody& r, const std::vector<Collider*>& co
     }
     r.body_.reset(body.get());
     WakeInAabb(rb->getBroadphaseHandle()->m_aabbMin, rb->getBroadphaseHandle()->m_aabbMax);
-    bodies_[id] = std::move(body);
+    Keep(std::move(body));
 }
 
 void PhysicsScene::BuildStandalone(Collider& c) {
@@ -458,7 +458,16 @@ void PhysicsScene::BuildStandalone(Collider& c) {
         t->changes_ = t->data()->Subscribe();
         t->changes_->onSync = [this, t] { RefreshTerrain(*t); };
     }
-    bodies_[id] = std::move(body);
+    Keep(std::move(body));
+}
+
+bool PhysicsScene::ById(const std::unique_ptr<PhysicsBody>& body, std::uint64_t id) {
+    return body->id < id;
+}
+
+void PhysicsScene::Keep(std::unique_ptr<PhysicsBody> body) {
+    const auto at = std::lower_bound(bodies_.begin(), bodies_.end(), body->id, ById);
+    bodies_.insert(at, std::move(body));
 }
 
 void PhysicsScene::DestroyBody(PhysicsBody* body) {
@@ -480,7 +489,9 @@ void PhysicsScene::DestroyBody(PhysicsBody* body) {
     } else {
         dynamics_->removeCollisionObject(body->co.get());
     }
-    bodies_.erase(body->id);
+    if (auto it = std::lower_bound(bodies_.begin(), bodies_.end(), body->id, ById);
+        it != bodies_.end() && it->get() == body)
+        bodies_.erase(it);
 }
 
 void PhysicsScene::FollowLayer(PhysicsBody& body) {
@@ -725,7 +736,7 @@ void PhysicsScene::HoldOnTerrain(float dt, HoldPass pass) {
         if (t->body_)
             groundFriction = t->body_->co->getFriction();
     const std::vector<Ground> grounds = Grounds();
-    for (auto& [id, body] : bodies_) {
+    for (auto& body : bodies_) {
         btRigidBody* rb = body->body();
         // A sleeping body stays put, and a write to the ground under it wakes it.
         if (!body->standsOnTerrain || !rb || body->kinematic || (!sleepers && !rb->isActive()))
@@ -765,7 +776,7 @@ void PhysicsScene::HoldOnTerrain(float dt, HoldPass pass) {
 }
 
 void PhysicsScene::WriteBack() {
-    for (auto& [id, body] : bodies_) {
+    for (auto& body : bodies_) {
         btRigidBody* rb = body->body();
         if (!rb || !rb->isActive())
             continue;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -75,6 +74,9 @@ private:
     void BuildStandalone(Collider& collider);
     void AddShape(PhysicsBody& body, Collider& collider, bool moving);
     void DestroyBody(PhysicsBody* body);
+    // Adds a built body in its place by id.
+    void Keep(std::unique_ptr<PhysicsBody> body);
+    static bool ById(const std::unique_ptr<PhysicsBody>& body, std::uint64_t id);
     std::uint64_t TakeId(PhysicsBody* old);
     // Poses unchanged since the body's last sync are skipped.
     void Follow(PhysicsBody& body, bool beforeStep);
@@ -122,7 +124,8 @@ private:
     std::vector<Rigidbody*> rigidbodies_;
     std::vector<TerrainCollider*> terrains_;
     std::unordered_map<const SceneObject*, Rigidbody*> rigidbodyOn_;
-    std::map<std::uint64_t, std::unique_ptr<PhysicsBody>> bodies_;
+    // Sorted by id (a rebuilt body keeps its id): walked in that order, as a flat array.
+    std::vector<std::unique_ptr<PhysicsBody>> bodies_;
     // The body pairs (lower id first) touching after the last step, sorted.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> touching_;
     double bulletStepSeconds_ = 0.0;
