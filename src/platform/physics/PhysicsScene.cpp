@@ -203,19 +203,34 @@ Rigidbody* PhysicsScene::OwnerOf(const Collider& collider) const {
     return nullptr;
 }
 
+std::uint8_t PhysicsScene::PlacedFrom(const Collider& collider, bool objectActive) {
+    return static_cast<std::uint8_t>((collider.enabled && objectActive ? 1 : 0) |
+                                     (collider.HasShape() ? 2 : 0) | (collider.isTrigger ? 4 : 0));
+}
+
 std::uint8_t PhysicsScene::PlacedFrom(const Collider& collider) {
-    return static_cast<std::uint8_t>((collider.isActiveAndEnabled() ? 1 : 0) | (collider.HasShape() ? 2 : 0) |
-                                     (collider.isTrigger ? 4 : 0));
+    return PlacedFrom(collider, collider.gameObject().activeInHierarchy());
 }
 
 bool PhysicsScene::PlacesChanged() const {
     if (registrations_ != placedRegistrations_ || Transform::reparents() != placedReparents_)
         return true;
+    if (SceneObject::activityChanges() != placedActivity_) {
+        for (const Rigidbody* r : rigidbodies_)
+            if (Live(*r) != r->placedLive_)
+                return true;
+        for (const Collider* c : colliders_)
+            if (PlacedFrom(*c) != c->placedFrom_)
+                return true;
+        return false;
+    }
+    // No object turned on or off since the placing: the components' own fields tell the rest,
+    // without a look at every object (a query syncs first, and robots cast many rays a frame).
     for (const Rigidbody* r : rigidbodies_)
-        if (Live(*r) != r->placedLive_)
+        if ((r->enabled && r->placedActive_) != r->placedLive_)
             return true;
     for (const Collider* c : colliders_)
-        if (PlacedFrom(*c) != c->placedFrom_)
+        if (PlacedFrom(*c, c->placedActive_) != c->placedFrom_)
             return true;
     return false;
 }
@@ -223,11 +238,14 @@ bool PhysicsScene::PlacesChanged() const {
 void PhysicsScene::Place() {
     placedRegistrations_ = registrations_;
     placedReparents_ = Transform::reparents();
+    placedActivity_ = SceneObject::activityChanges();
     for (Rigidbody* r : rigidbodies_) {
+        r->placedActive_ = r->gameObject().activeInHierarchy();
         r->placedLive_ = Live(*r);
         r->wantedColliders_ = r->placedLive_ ? 0 : -1;
     }
     for (Collider* c : colliders_) {
+        c->placedActive_ = c->gameObject().activeInHierarchy();
         c->placedFrom_ = PlacedFrom(*c);
         c->wantedOwner_.reset();
         c->wantedAlone_ = false;

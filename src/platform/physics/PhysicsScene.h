@@ -65,6 +65,7 @@ private:
     void Scan();
     bool Live(const Rigidbody& rigidbody) const;
     static std::uint8_t PlacedFrom(const Collider& collider);
+    static std::uint8_t PlacedFrom(const Collider& collider, bool objectActive);
     bool PlacesChanged() const;
     // Where every collider belongs now: in a rigid body's body or standing alone.
     void Place();
@@ -114,10 +115,12 @@ private:
     bool scanned_ = false;
     std::uint64_t nextId_ = 1;
     std::uint64_t nextOrder_ = 1;
-    // Registrations so far, and the count (with the transforms' reparents) when last placed.
+    // Registrations so far, and the count (with the transforms' reparents and the objects' activity
+    // changes) when last placed.
     std::uint64_t registrations_ = 0;
     std::uint64_t placedRegistrations_ = 0;
     std::uint64_t placedReparents_ = 0;
+    std::uint64_t placedActivity_ = 0;
     std::vector<Collider*> colliders_;
     // The colliders that stand alone, or did at the last placing, in the order of colliders_.
     std::vector<Collider*> alone_;
