@@ -46,6 +46,7 @@ public:
     Physics& physics() { return physics_; }
     InputSystem& input() { return input_; }
     KillFeedWatcher& feed() { return feed_; }
+    const GroundWatch& ground() const { return ground_; }
 
 private:
     SimOptions options_;

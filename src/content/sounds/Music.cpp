@@ -1,7 +1,11 @@
 #include "content/sounds/Music.h"
 
+#include <algorithm>
 #include <array>
-#include <functional>
+#include <cmath>
+#include <initializer_list>
+#include <numbers>
+#include <vector>
 
 #include "content/sounds/Synth.h"
 
@@ -11,20 +15,46 @@ constexpr float kBeat = 0.5f;
 constexpr float kBar = 4.0f * kBeat;
 constexpr int kBars = 4;
 
-// Adds `voice(t)` for t in [0, length) from `start`, wrapping round the loop's end.
-void Add(Synth& s, float start, float length, const std::function<float(float)>& voice) {
+// Adds `voice(t)` for t in [0, length) from `start`, wrapping round the loop's end. The voice is
+// asked for its samples in order, so it may carry state from one to the next.
+template <class Voice>
+void Add(Synth& s, float start, float length, Voice voice) {
     const std::size_t first = Synth::Index(start), count = Synth::Index(length);
     for (std::size_t i = 0; i < count; ++i)
         s.AddWrapped(first + i, voice(Synth::Time(i)));
 }
 
-float Tone(float hz, float t, std::initializer_list<float> harmonics) {
-    float v = 0.0f;
-    int n = 1;
-    for (float h : harmonics)
-        v += h * Synth::Sine(hz * t * static_cast<float>(n++));
-    return v;
-}
+// A tone of harmonics (weights of the fundamental, twice it, ...), one sample after another. The
+// fundamental's phase turns by a fixed step each sample, and each harmonic follows from the two
+// below it (sin (n+1)x = 2 cos x sin nx - sin (n-1)x): a few multiplications a sample in place
+// of a sine per harmonic, which made the music most of the sounds' start-up time.
+class Tone {
+public:
+    Tone(float hz, std::initializer_list<float> harmonics) : harmonics_(harmonics) {
+        const double step = 2.0 * std::numbers::pi * hz / Synth::kRate;
+        stepCos_ = std::cos(step);
+        stepSin_ = std::sin(step);
+    }
+
+    float Next() {
+        double below = 0.0, current = sin_, v = 0.0;
+        for (float h : harmonics_) {
+            v += h * current;
+            const double above = 2.0 * cos_ * current - below;
+            below = current;
+            current = above;
+        }
+        const double c = cos_ * stepCos_ - sin_ * stepSin_;
+        sin_ = sin_ * stepCos_ + cos_ * stepSin_;
+        cos_ = c;
+        return static_cast<float>(v);
+    }
+
+private:
+    std::vector<float> harmonics_;
+    double stepCos_, stepSin_;
+    double cos_ = 1.0, sin_ = 0.0;
+};
 
 }  // namespace
 
@@ -41,17 +71,17 @@ std::vector<float> Music::Bgm1() {
 
         for (int note : chord) {
             const float hz = Synth::NoteHz(note);
-            Add(s, barStart, kBar + 0.4f, [hz](float t) {
+            Add(s, barStart, kBar + 0.4f, [tone = Tone(hz, {1.0f, 0.2f})](float t) mutable {
                 const float swell =
                     std::min(t / 0.2f, 1.0f) * (t < kBar ? 1.0f : Synth::Decay(t - kBar, 0.12f));
-                return 0.10f * swell * Tone(hz, t, {1.0f, 0.2f});
+                return 0.10f * swell * tone.Next();
             });
         }
 
         const float bassHz = Synth::NoteHz(chord[0] - 12);
         for (float beat : {0.0f, 2.0f, 3.5f}) {
-            Add(s, barStart + beat * kBeat, 0.9f, [bassHz](float t) {
-                return 0.35f * Synth::Pluck(t, 0.005f, 0.3f) * Tone(bassHz, t, {1.0f, 0.5f, 0.2f});
+            Add(s, barStart + beat * kBeat, 0.9f, [tone = Tone(bassHz, {1.0f, 0.5f, 0.2f})](float t) mutable {
+                return 0.35f * Synth::Pluck(t, 0.005f, 0.3f) * tone.Next();
             });
         }
 
@@ -59,9 +89,10 @@ std::vector<float> Music::Bgm1() {
             const int k = arpeggio[step];
             const float hz =
                 Synth::NoteHz((k == 3 ? chord[0] + 12 : chord[static_cast<std::size_t>(k)]) + 12);
-            Add(s, barStart + 0.5f * kBeat * static_cast<float>(step), 0.6f, [hz](float t) {
-                return 0.2f * Synth::Pluck(t, 0.004f, 0.16f) * Tone(hz, t, {1.0f, 0.0f, 0.11f, 0.0f, 0.04f});
-            });
+            Add(s, barStart + 0.5f * kBeat * static_cast<float>(step), 0.6f,
+                [tone = Tone(hz, {1.0f, 0.0f, 0.11f, 0.0f, 0.04f})](float t) mutable {
+                    return 0.2f * Synth::Pluck(t, 0.004f, 0.16f) * tone.Next();
+                });
         }
 
         for (int beat = 0; beat < 4; ++beat) {

@@ -47,6 +47,8 @@ void SceneObject::SetActive(bool active) {
 void SceneObject::RefreshActive(bool parentActive) {
     bool wasActive = activeInHierarchy_;
     activeInHierarchy_ = activeSelf_ && parentActive;
+    if (activeInHierarchy_ != wasActive)
+        ++activityChanges_;
     for (Transform* child : transform_->children())
         child->gameObject().RefreshActive(activeInHierarchy_);
     if (activeInHierarchy_ && !wasActive && world_->batchDepth_ == 0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -28,6 +30,9 @@ public:
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
+    // Counts every change of any object's active-in-hierarchy state: while it stands still, a
+    // state read before still holds.
+    static std::uint64_t activityChanges() { return activityChanges_; }
     // A template is a detached tree: never stepped, never found, only copied.
     bool isTemplate() const { return template_; }
     bool CompareTag(const std::string& other) const { return tag == other; }
@@ -75,6 +80,7 @@ private:
     bool template_ = false;
     bool surviveLoads_ = false;
     bool destroying_ = false;
+    static inline std::uint64_t activityChanges_ = 0;
 };
 
 #include "platform/core/SceneObject.inl"

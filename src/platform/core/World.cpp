@@ -69,6 +69,7 @@ SceneObject* World::Adopt(std::unique_ptr<SceneObject> object, Transform* parent
         raw->transform_->parent_ = parent;
         parent->children_.push_back(raw->transform_);
         raw->activeInHierarchy_ = raw->activeSelf_ && parent->gameObject().activeInHierarchy();
+        ++SceneObject::activityChanges_;
     }
     return raw;
 }

@@ -54,4 +54,6 @@ private:
     bool wantedAlone_ = false;
     // What its place was worked out from (enabled and active, has a shape, is a trigger).
     std::uint8_t placedFrom_ = 0;
+    // Its object's active state when placed.
+    bool placedActive_ = false;
 };

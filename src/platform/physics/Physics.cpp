@@ -80,3 +80,7 @@ std::size_t Physics::bodyCount() const {
 double Physics::bulletStepSeconds() const {
     return scene_->bulletStepSeconds();
 }
+
+const btDiscreteDynamicsWorld& Physics::bulletWorld() const {
+    return scene_->dynamics();
+}

@@ -10,6 +10,7 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/physics/RaycastHit.h"
 
+class btDiscreteDynamicsWorld;
 class Collider;
 class PhysicsScene;
 class Rigidbody;
@@ -64,6 +65,8 @@ public:
     // Wall-clock seconds spent inside Bullet's own step since this simulation was made (the
     // scene sync and contact reports around it not included).
     double bulletStepSeconds() const;
+    // Bullet's own world, read by the benchmark that replays its bodies without the engine.
+    const btDiscreteDynamicsWorld& bulletWorld() const;
 
 private:
     friend class Collider;

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
@@ -88,6 +87,10 @@ PhysicsScene::PhysicsScene(Physics& owner)
     // A body still for this long falls asleep (Bullet's own default is 2 s): wrecks and debris
     // that have come to rest stop costing steps well before they are gone.
     gDeactivationTime = kSleepAfter;
+    // The step renews the bounds of awake bodies only: standing colliders, sleepers and bodies
+    // placed by hand have theirs renewed where they move (Follow, HoldOnTerrain), and left alone,
+    // they settle in the broadphase's tree of fixed proxies, which is not tested against itself.
+    dynamics_->setForceUpdateAllAabbs(false);
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
     // New pairs are looked for once a step, over the whole tree, rather than each time a body's
     // bounds are renewed: a query renews the bounds of everything that moved since the last one,
@@ -113,7 +116,7 @@ PhysicsScene::PhysicsScene(Physics& owner)
 
 PhysicsScene::~PhysicsScene() {
     while (!bodies_.empty())
-        DestroyBody(bodies_.begin()->second.get());
+        DestroyBody(bodies_.front().get());
     for (Collider* c : colliders_) {
         c->physics_.reset();
         if (auto* t = dynamic_cast<TerrainCollider*>(c))
@@ -144,6 +147,7 @@ void PhysicsScene::Unregister(Collider& collider) {
         t->changes_.reset();
     collider.physics_.reset();
     std::erase(colliders_, &collider);
+    std::erase(alone_, &collider);
     std::erase(terrains_, &collider);
 }
 
@@ -199,19 +203,34 @@ Rigidbody* PhysicsScene::OwnerOf(const Collider& collider) const {
     return nullptr;
 }
 
+std::uint8_t PhysicsScene::PlacedFrom(const Collider& collider, bool objectActive) {
+    return static_cast<std::uint8_t>((collider.enabled && objectActive ? 1 : 0) |
+                                     (collider.HasShape() ? 2 : 0) | (collider.isTrigger ? 4 : 0));
+}
+
 std::uint8_t PhysicsScene::PlacedFrom(const Collider& collider) {
-    return static_cast<std::uint8_t>((collider.isActiveAndEnabled() ? 1 : 0) | (collider.HasShape() ? 2 : 0) |
-                                     (collider.isTrigger ? 4 : 0));
+    return PlacedFrom(collider, collider.gameObject().activeInHierarchy());
 }
 
 bool PhysicsScene::PlacesChanged() const {
     if (registrations_ != placedRegistrations_ || Transform::reparents() != placedReparents_)
         return true;
+    if (SceneObject::activityChanges() != placedActivity_) {
+        for (const Rigidbody* r : rigidbodies_)
+            if (Live(*r) != r->placedLive_)
+                return true;
+        for (const Collider* c : colliders_)
+            if (PlacedFrom(*c) != c->placedFrom_)
+                return true;
+        return false;
+    }
+    // No object turned on or off since the placing: the components' own fields tell the rest,
+    // without a look at every object (a query syncs first, and robots cast many rays a frame).
     for (const Rigidbody* r : rigidbodies_)
-        if (Live(*r) != r->placedLive_)
+        if ((r->enabled && r->placedActive_) != r->placedLive_)
             return true;
     for (const Collider* c : colliders_)
-        if (PlacedFrom(*c) != c->placedFrom_)
+        if (PlacedFrom(*c, c->placedActive_) != c->placedFrom_)
             return true;
     return false;
 }
@@ -219,11 +238,14 @@ bool PhysicsScene::PlacesChanged() const {
 void PhysicsScene::Place() {
     placedRegistrations_ = registrations_;
     placedReparents_ = Transform::reparents();
+    placedActivity_ = SceneObject::activityChanges();
     for (Rigidbody* r : rigidbodies_) {
+        r->placedActive_ = r->gameObject().activeInHierarchy();
         r->placedLive_ = Live(*r);
         r->wantedColliders_ = r->placedLive_ ? 0 : -1;
     }
     for (Collider* c : colliders_) {
+        c->placedActive_ = c->gameObject().activeInHierarchy();
         c->placedFrom_ = PlacedFrom(*c);
         c->wantedOwner_.reset();
         c->wantedAlone_ = false;
@@ -236,6 +258,11 @@ void PhysicsScene::Place() {
             c->wantedAlone_ = true;
         }
     }
+    // Until the next placing, only these can need a standing body built or taken away.
+    alone_.clear();
+    for (Collider* c : colliders_)
+        if (c->wantedAlone_ || (c->body_ && c->body_->single == c))
+            alone_.push_back(c);
 }
 
 void PhysicsScene::Sync(bool beforeStep, unsigned layerMask) {
@@ -273,7 +300,7 @@ void PhysicsScene::Sync(bool beforeStep, unsigned layerMask) {
             if (auto it = rebuilt.find(r); it != rebuilt.end())
                 BuildRigidBody(*r, it->second);
     }
-    for (Collider* c : colliders_) {
+    for (Collider* c : alone_) {
         PhysicsBody* body = c->body_.get();
         bool own = body && body->single == c;
         if (!c->wantedAlone_) {
@@ -284,7 +311,7 @@ void PhysicsScene::Sync(bool beforeStep, unsigned layerMask) {
         }
     }
 
-    for (auto& [id, body] : bodies_) {
+    for (auto& body : bodies_) {
         if (looked(*body)) {
             Follow(*body, beforeStep);
             body->syncedAt = now;
@@ -410,7 +437,7 @@ void PhysicsScene::BuildRigidBody(Rigidbody& r, const std::vector<Collider*>& co
     }
     r.body_.reset(body.get());
     WakeInAabb(rb->getBroadphaseHandle()->m_aabbMin, rb->getBroadphaseHandle()->m_aabbMax);
-    bodies_[id] = std::move(body);
+    Keep(std::move(body));
 }
 
 void PhysicsScene::BuildStandalone(Collider& c) {
@@ -449,7 +476,16 @@ void PhysicsScene::BuildStandalone(Collider& c) {
         t->changes_ = t->data()->Subscribe();
         t->changes_->onSync = [this, t] { RefreshTerrain(*t); };
     }
-    bodies_[id] = std::move(body);
+    Keep(std::move(body));
+}
+
+bool PhysicsScene::ById(const std::unique_ptr<PhysicsBody>& body, std::uint64_t id) {
+    return body->id < id;
+}
+
+void PhysicsScene::Keep(std::unique_ptr<PhysicsBody> body) {
+    const auto at = std::lower_bound(bodies_.begin(), bodies_.end(), body->id, ById);
+    bodies_.insert(at, std::move(body));
 }
 
 void PhysicsScene::DestroyBody(PhysicsBody* body) {
@@ -471,7 +507,9 @@ void PhysicsScene::DestroyBody(PhysicsBody* body) {
     } else {
         dynamics_->removeCollisionObject(body->co.get());
     }
-    bodies_.erase(body->id);
+    if (auto it = std::lower_bound(bodies_.begin(), bodies_.end(), body->id, ById);
+        it != bodies_.end() && it->get() == body)
+        bodies_.erase(it);
 }
 
 void PhysicsScene::FollowLayer(PhysicsBody& body) {
@@ -522,7 +560,8 @@ void PhysicsScene::Follow(PhysicsBody& body, bool beforeStep) {
         if (!body.kinematic)
             rb->setInterpolationWorldTransform(pose);
         rb->activate(true);
-        // The step renews every body's bounds before it looks for contacts; a query needs them now.
+        // The step renews the bounds of awake bodies (this one now is) before it looks for
+        // contacts; a query needs them now.
         if (!beforeStep)
             dynamics_->updateSingleAabb(rb);
     }
@@ -541,7 +580,8 @@ void PhysicsScene::Follow(PhysicsBody& body, bool beforeStep) {
         body.childRotations[i] = relRot;
         body.compound->updateChildTransform(static_cast<int>(i),
                                             ToBt(relPos + relRot * body.offsets[i], relRot));
-        if (!beforeStep)
+        // The step renews the bounds of awake bodies only.
+        if (!beforeStep || !rb->isActive())
             dynamics_->updateSingleAabb(rb);
     }
 
@@ -714,7 +754,7 @@ void PhysicsScene::HoldOnTerrain(float dt, HoldPass pass) {
         if (t->body_)
             groundFriction = t->body_->co->getFriction();
     const std::vector<Ground> grounds = Grounds();
-    for (auto& [id, body] : bodies_) {
+    for (auto& body : bodies_) {
         btRigidBody* rb = body->body();
         // A sleeping body stays put, and a write to the ground under it wakes it.
         if (!body->standsOnTerrain || !rb || body->kinematic || (!sleepers && !rb->isActive()))
@@ -754,7 +794,7 @@ void PhysicsScene::HoldOnTerrain(float dt, HoldPass pass) {
 }
 
 void PhysicsScene::WriteBack() {
-    for (auto& [id, body] : bodies_) {
+    for (auto& body : bodies_) {
         btRigidBody* rb = body->body();
         if (!rb || !rb->isActive())
             continue;
@@ -763,6 +803,11 @@ void PhysicsScene::WriteBack() {
         t.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
         body->position = t.position();
         body->rotation = t.rotation();
+        // Since the step's sync only this step moved the object (and the ground hold, which
+        // keeps the body's pose too), and its child colliders moved with it: the next sync need
+        // not look at the body again. A child object is left to it, as its parent may have moved.
+        if (!t.parent())
+            body->syncedAt = Transform::lastStamp();
     }
 }
 
@@ -1009,7 +1054,7 @@ std::vector<Collider*> PhysicsScene::Overlap(const glm::vec3& center, float radi
     probe.setWorldTransform(ToBt(center, glm::quat(1, 0, 0, 0)));
     struct Callback : btCollisionWorld::ContactResultCallback {
         const btCollisionObject* probe = nullptr;
-        std::unordered_set<Collider*>* found = nullptr;
+        std::vector<Collider*>* found = nullptr;
         btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int index0,
                                  const btCollisionObjectWrapper* w1, int, int index1) override {
             bool firstIsProbe = w0->getCollisionObject() == probe;
@@ -1017,12 +1062,13 @@ std::vector<Collider*> PhysicsScene::Overlap(const glm::vec3& center, float radi
                 firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject();
             if (PhysicsBody* body = BodyOf(other))
                 if (Collider* collider = ColliderAt(*body, firstIsProbe ? index1 : index0))
-                    found->insert(collider);
+                    found->push_back(collider);
             return 0;
         }
     };
 
-    std::unordered_set<Collider*> found;
+    // Each collider once, in creation order: a collider can be met by several shapes or points.
+    std::vector<Collider*> found;
     for (btCollisionObject* co : candidates.found) {
         PhysicsBody* body = BodyOf(co);
         if (!body)
@@ -1038,12 +1084,12 @@ std::vector<Collider*> PhysicsScene::Overlap(const glm::vec3& center, float radi
                 measured = touch.has_value();
                 if (touch.value_or(false))
                     if (Collider* collider = ColliderAt(*body, i))
-                        found.insert(collider);
+                        found.push_back(collider);
             }
         } else if (const std::optional<bool> touch = SimpleTouch(shape, co->getWorldTransform(), c, radius)) {
             if (*touch)
                 if (Collider* collider = ColliderAt(*body, -1))
-                    found.insert(collider);
+                    found.push_back(collider);
         } else {
             measured = false;
         }
@@ -1054,7 +1100,7 @@ std::vector<Collider*> PhysicsScene::Overlap(const glm::vec3& center, float radi
             dynamics_->contactPairTest(&probe, co, callback);
         }
     }
-    std::vector<Collider*> out(found.begin(), found.end());
-    std::sort(out.begin(), out.end(), [](Collider* x, Collider* y) { return x->order_ < y->order_; });
-    return out;
+    std::sort(found.begin(), found.end(), [](Collider* x, Collider* y) { return x->order_ < y->order_; });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -66,6 +65,7 @@ private:
     void Scan();
     bool Live(const Rigidbody& rigidbody) const;
     static std::uint8_t PlacedFrom(const Collider& collider);
+    static std::uint8_t PlacedFrom(const Collider& collider, bool objectActive);
     bool PlacesChanged() const;
     // Where every collider belongs now: in a rigid body's body or standing alone.
     void Place();
@@ -75,6 +75,9 @@ private:
     void BuildStandalone(Collider& collider);
     void AddShape(PhysicsBody& body, Collider& collider, bool moving);
     void DestroyBody(PhysicsBody* body);
+    // Adds a built body in its place by id.
+    void Keep(std::unique_ptr<PhysicsBody> body);
+    static bool ById(const std::unique_ptr<PhysicsBody>& body, std::uint64_t id);
     std::uint64_t TakeId(PhysicsBody* old);
     // Poses unchanged since the body's last sync are skipped.
     void Follow(PhysicsBody& body, bool beforeStep);
@@ -112,15 +115,20 @@ private:
     bool scanned_ = false;
     std::uint64_t nextId_ = 1;
     std::uint64_t nextOrder_ = 1;
-    // Registrations so far, and the count (with the transforms' reparents) when last placed.
+    // Registrations so far, and the count (with the transforms' reparents and the objects' activity
+    // changes) when last placed.
     std::uint64_t registrations_ = 0;
     std::uint64_t placedRegistrations_ = 0;
     std::uint64_t placedReparents_ = 0;
+    std::uint64_t placedActivity_ = 0;
     std::vector<Collider*> colliders_;
+    // The colliders that stand alone, or did at the last placing, in the order of colliders_.
+    std::vector<Collider*> alone_;
     std::vector<Rigidbody*> rigidbodies_;
     std::vector<TerrainCollider*> terrains_;
     std::unordered_map<const SceneObject*, Rigidbody*> rigidbodyOn_;
-    std::map<std::uint64_t, std::unique_ptr<PhysicsBody>> bodies_;
+    // Sorted by id (a rebuilt body keeps its id): walked in that order, as a flat array.
+    std::vector<std::unique_ptr<PhysicsBody>> bodies_;
     // The body pairs (lower id first) touching after the last step, sorted.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> touching_;
     double bulletStepSeconds_ = 0.0;

@@ -71,6 +71,7 @@ private:
     glm::vec3 pendingImpulse_{0.0f};
     std::optional<glm::vec3> movePosition_;
     std::optional<glm::quat> moveRotation_;
-    int wantedColliders_ = -1;  // colliders the current sync gives it; -1 while it takes no part
-    bool placedLive_ = false;   // whether it took part when the colliders were last placed
+    int wantedColliders_ = -1;   // colliders the current sync gives it; -1 while it takes no part
+    bool placedActive_ = false;  // its object's active state then
+    bool placedLive_ = false;    // whether it took part when the colliders were last placed
 };

@@ -284,4 +284,34 @@ TEST(BattleSimTest, TheGroundWatchCountsVehiclesBelowGroundAndDebris) {
     EXPECT_GE(sim.Outcome().mostDebris, 7);
 }
 
+// The watch keeps each vehicle's outline in its own frame: placed by any turn, it must give the
+// lowest point its colliders have there.
+TEST(BattleSimTest, TheOutlineGivesTheLowestPointUnderAnyTurn) {
+    SimOptions options;
+    options.seed = 3;
+    options.players = 6;
+    BattleSim sim(options);
+    sim.Step();
+    std::vector<Robot*> robots = sim.world().FindObjectsOfType<Robot>();
+    ASSERT_FALSE(robots.empty());
+    for (Robot* robot : robots) {
+        Transform& t = robot->transform();
+        ASSERT_EQ(t.parent(), nullptr);
+        const std::vector<glm::vec4> outline = GroundWatch::Outline(*robot);
+        EXPECT_FALSE(outline.empty());
+        for (const glm::vec3 scale : {glm::vec3(1.0f), glm::vec3(1.5f, 0.5f, 2.0f)}) {
+            t.SetLocalScale(scale);
+            for (int yaw = 0; yaw < 360; yaw += 45)
+                for (int pitch = -90; pitch <= 90; pitch += 30)
+                    for (int roll = -180; roll < 180; roll += 30) {
+                        t.SetRotation(glm::quat(glm::radians(glm::vec3(pitch, yaw, roll))));
+                        EXPECT_NEAR(GroundWatch::LowestPoint(t, outline), GroundWatch::LowestPoint(*robot),
+                                    1e-4f)
+                            << "kind " << robot->type << " scale " << scale.x << " turned " << yaw << ", "
+                            << pitch << ", " << roll;
+                    }
+        }
+    }
+}
+
 }  // namespace
