@@ -26,6 +26,7 @@ void Robot::Update() {
     if (Time::timeScale() == 0.0f)
         return;
     CarUpdate();
+    holdFor_ = std::max(0.0f, holdFor_ - Time::deltaTime());
     CheckAimRotation();
     ChangeAxisY();
 }
@@ -188,8 +189,14 @@ void Robot::ChangeAxisY() {
         // cooling down loses the shot anyway: its way is not worth looking at.
         // Only a shell that leaves counts; a request the cooldown refuses is no shot.
         const bool ready = IsAlive() && GetShootCDTime() >= GetShootMaxCDTime();
-        if (ready && HoldsFire())
+        // A held shot is looked at again a little later, not in every frame: tracing its way
+        // is the dearest thing a robot does, and in a crowd many hold at once.
+        if (ready && holdFor_ > 0.0f)
             return;
+        if (ready && HoldsFire()) {
+            holdFor_ = kHoldRecheck;
+            return;
+        }
         power = need_power;
         OpenFire();
         if (ready)

@@ -84,6 +84,9 @@ private:
     // The gun's lift a frame ago, and for how many frames a turning gun has not moved.
     float lastGunLift_ = 2.0f;
     int gunStillFrames_ = 0;
+    // Seconds before a held shot's way is traced again.
+    float holdFor_ = 0.0f;
+    static constexpr float kHoldRecheck = 0.1f;
     static constexpr float kGunStill = 1e-5f;
     static constexpr int kGunStillFrames = 3;
     glm::vec3 velocity{0.0f};
