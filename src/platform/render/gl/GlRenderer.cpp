@@ -48,6 +48,8 @@ glm::ivec2 GlRenderer::SceneSize() const {
 
 void GlRenderer::Draw(World& world, const DrawList& list, RenderStats& stats) {
     ++frame_;
+    if (countFragments)
+        fragmentCounter_.Begin();
     const glm::ivec2 full{view.width, view.height};
     sceneSize_ = SceneSize();
     const bool offscreen = sceneSize_ != full && sceneTarget_.Bind(sceneSize_);
@@ -103,6 +105,7 @@ void GlRenderer::Draw(World& world, const DrawList& list, RenderStats& stats) {
     for (const Pass& pass : overlayPasses_)
         pass(view, stats);
     glBindVertexArray(0);
+    stats.fragments = fragmentCounter_.End();
 
     meshes_.Collect(frame_);
     textures_.Collect(frame_);

@@ -11,6 +11,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/gl/GlDebugLines.h"
+#include "platform/render/gl/GlFragmentCounter.h"
 #include "platform/render/gl/GlMeshCache.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/GlSceneTarget.h"
@@ -48,6 +49,9 @@ public:
     // Share of the window's width and height the 3D scene is drawn at (0.5 to 1); the overlay
     // passes (the interface) always draw at the window's full size.
     float renderScale = 1.0f;
+    // Counts the fragments the next frames shade, overlays included, into their stats (where the
+    // context can; waits for the GPU at the end of each frame counted).
+    bool countFragments = false;
     // Pixels the last frame's 3D scene was drawn at.
     glm::ivec2 sceneSize() const { return sceneSize_; }
 
@@ -77,6 +81,7 @@ private:
     std::vector<Pass> worldPasses_;
     std::vector<Pass> overlayPasses_;
     GlSceneTarget sceneTarget_;
+    GlFragmentCounter fragmentCounter_;
     glm::ivec2 sceneSize_{0};
     long frame_ = 0;
 };
