@@ -12,6 +12,7 @@
 
 #include "platform/core/World.h"
 #include "platform/render/Frustum.h"
+#include "platform/render/SkyArea.h"
 #include "platform/terrain/Terrain.h"
 
 GlRenderer::~GlRenderer() {
@@ -57,7 +58,9 @@ void GlRenderer::Draw(World& world, const DrawList& list, RenderStats& stats) {
         sceneSize_ = full;
     glViewport(0, 0, sceneSize_.x, sceneSize_.y);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // Where nothing is drawn below the horizon the sky would show the horizon's colour.
+    glClearColor(view.skyHorizon.r, view.skyHorizon.g, view.skyHorizon.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -159,14 +162,26 @@ void GlRenderer::DrawTerrains(World& world, RenderStats& stats) {
 }
 
 void GlRenderer::DrawSky(const DrawList& list) {
+    const glm::mat4 viewProjection = view.projection * view.view;
+    // Every pixel rasterised costs a shader run whether or not the depth test keeps it: below the
+    // horizon the clear colour stands in for the sky, unless the sun glows down there.
+    std::vector<glm::vec2> corners = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    if (SkyArea::SunClearOfHorizon(list.lightDirection))
+        corners = SkyArea::AboveHorizon(viewProjection, view.eye, sceneSize_.x, sceneSize_.y);
+    if (corners.size() < 3)
+        return;
+    static const char* const kCorners[] = {"uCorners[0]", "uCorners[1]", "uCorners[2]", "uCorners[3]",
+                                           "uCorners[4]"};
     glDepthMask(GL_FALSE);
     skyProgram_.Use();
-    skyProgram_.Set("uInverseViewProjection", glm::inverse(view.projection * view.view));
+    for (std::size_t i = 0; i < corners.size() && i < std::size(kCorners); ++i)
+        skyProgram_.Set(kCorners[i], corners[i]);
+    skyProgram_.Set("uInverseViewProjection", glm::inverse(viewProjection));
     skyProgram_.Set("uZenith", view.skyZenith);
     skyProgram_.Set("uHorizon", view.skyHorizon);
     skyProgram_.Set("uLightDirection", list.lightDirection);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, static_cast<GLsizei>(std::min(corners.size(), std::size(kCorners))));
     glDepthMask(GL_TRUE);
 }
 
