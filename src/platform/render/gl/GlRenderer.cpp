@@ -81,7 +81,8 @@ void GlRenderer::Draw(World& world, const DrawList& list, RenderStats& stats) {
     // A height field seen from above hides the undersides of its slopes behind their tops.
     glEnable(GL_CULL_FACE);
     DrawTerrains(world, stats);
-    // Everything from here on (the sky's screen-covering triangle, world canvases, glass-like
+    DrawBatches(list.afterTerrain, true, stats);
+    // Everything from here on (the sky, world canvases, glass-like
     // effects) shows whichever side faces us.
     glDisable(GL_CULL_FACE);
     // After the opaque scene, so the depth test leaves the sky's shading to the pixels it shows.
@@ -188,7 +189,7 @@ void GlRenderer::DrawSky(const DrawList& list) {
 // Every batch's matrices go into one buffer, sent once a frame.
 void GlRenderer::UploadInstances(const DrawList& list, RenderStats& stats) {
     instanceData_.clear();
-    for (const auto* batches : {&list.opaque, &list.transparent}) {
+    for (const auto* batches : {&list.opaque, &list.afterTerrain, &list.transparent}) {
         for (const DrawBatch& b : *batches)
             instanceData_.insert(instanceData_.end(), b.models.begin(), b.models.end());
     }
@@ -224,7 +225,7 @@ void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches, bool cullSol
             culling = cull;
             cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
         }
-        // Batches sit in the instance buffer in drawing order (opaque, then transparent).
+        // Batches sit in the instance buffer in drawing order (opaque, after the terrains, transparent).
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         for (GLuint column = 0; column < 4; ++column)
             glVertexAttribPointer(GlMeshCache::kInstanceColumns + column, 4, GL_FLOAT, GL_FALSE,

@@ -18,8 +18,9 @@
 #include "platform/render/gl/GlTerrainMesh.h"
 #include "platform/render/gl/GlTextureCache.h"
 
-// Draws the world with OpenGL into the current context: sky, opaque meshes (instanced per mesh
-// and material), layers added by other facilities (terrain, interface), then transparent meshes.
+// Draws the world with OpenGL into the current context: opaque meshes (instanced per mesh and
+// material), terrains, the opaque meshes meant to come after them, the sky, layers added by other
+// facilities (world canvases), transparent meshes, then the overlays (the interface).
 class GlRenderer : public Renderer {
 public:
     // Something more to draw in the frame, called with the frame's view and counters.
