@@ -213,7 +213,7 @@ void TerrainSurround::Start() {
                                  ? materials[static_cast<std::size_t>(texture)].get()
                                  : nullptr;
     auto material = ground ? std::make_shared<Material>(*ground) : std::make_shared<Material>();
-    // Much of it lies behind the battlefield's hills: drawn after them, those pixels go unshaded.
-    material->afterTerrain = true;
+    // Most of it lies behind the battlefield's hills: only what shows above them is drawn.
+    material->beyondTerrain = true;
     renderer->sharedMaterial = material;
 }

@@ -13,6 +13,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/SkyArea.h"
+#include "platform/render/TerrainCover.h"
 #include "platform/terrain/Terrain.h"
 
 GlRenderer::~GlRenderer() {
@@ -81,7 +82,7 @@ void GlRenderer::Draw(World& world, const DrawList& list, RenderStats& stats) {
     // A height field seen from above hides the undersides of its slopes behind their tops.
     glEnable(GL_CULL_FACE);
     DrawTerrains(world, stats);
-    DrawBatches(list.afterTerrain, true, stats);
+    DrawBeyondTerrain(list.beyondTerrain, stats);
     // Everything from here on (the sky, world canvases, glass-like
     // effects) shows whichever side faces us.
     glDisable(GL_CULL_FACE);
@@ -162,6 +163,37 @@ void GlRenderer::DrawTerrains(World& world, RenderStats& stats) {
     std::erase_if(terrains_, [&](const auto& entry) { return frame_ - entry.second->lastFrame > 120; });
 }
 
+void GlRenderer::DrawBeyondTerrain(const std::vector<DrawBatch>& batches, RenderStats& stats) {
+    if (batches.empty())
+        return;
+    // Screen strips, each drawn above the rows the terrain covers all across it.
+    constexpr int kStrips = 16;
+    std::vector<int> covered(kStrips, 0);
+    const Terrain* terrain = Terrain::activeTerrain();
+    if (terrain && terrain->terrainData)
+        covered = TerrainCover::CoveredRows(*terrain->terrainData, terrain->GetPosition(), view.view,
+                                            view.projection, view.eye, sceneSize_.x, sceneSize_.y, kStrips);
+    std::size_t instances = 0;
+    for (const DrawBatch& b : batches)
+        instances += b.models.size();
+    const std::size_t first = instanceCursor_;
+    glEnable(GL_SCISSOR_TEST);
+    for (int s = 0; s < kStrips;) {
+        int end = s + 1;  // strips alike in their rows go as one
+        while (end < kStrips && covered[end] == covered[s])
+            ++end;
+        const int x0 = sceneSize_.x * s / kStrips, x1 = sceneSize_.x * end / kStrips;
+        if (covered[s] < sceneSize_.y) {
+            glScissor(x0, covered[s], x1 - x0, sceneSize_.y - covered[s]);
+            instanceCursor_ = first;
+            DrawBatches(batches, true, stats);
+        }
+        s = end;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    instanceCursor_ = first + instances;
+}
+
 void GlRenderer::DrawSky(const DrawList& list) {
     const glm::mat4 viewProjection = view.projection * view.view;
     // Every pixel rasterised costs a shader run whether or not the depth test keeps it: below the
@@ -189,7 +221,7 @@ void GlRenderer::DrawSky(const DrawList& list) {
 // Every batch's matrices go into one buffer, sent once a frame.
 void GlRenderer::UploadInstances(const DrawList& list, RenderStats& stats) {
     instanceData_.clear();
-    for (const auto* batches : {&list.opaque, &list.afterTerrain, &list.transparent}) {
+    for (const auto* batches : {&list.opaque, &list.beyondTerrain, &list.transparent}) {
         for (const DrawBatch& b : *batches)
             instanceData_.insert(instanceData_.end(), b.models.begin(), b.models.end());
     }
@@ -225,7 +257,7 @@ void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches, bool cullSol
             culling = cull;
             cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
         }
-        // Batches sit in the instance buffer in drawing order (opaque, after the terrains, transparent).
+        // Batches sit in the instance buffer in drawing order (opaque, beyond the terrain, transparent).
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         for (GLuint column = 0; column < 4; ++column)
             glVertexAttribPointer(GlMeshCache::kInstanceColumns + column, 4, GL_FLOAT, GL_FALSE,

@@ -64,6 +64,8 @@ private:
     // The window's pixels at the render scale.
     glm::ivec2 SceneSize() const;
     void DrawSky(const DrawList& list);
+    // Land beyond the terrain, above the rows the terrain covers.
+    void DrawBeyondTerrain(const std::vector<DrawBatch>& batches, RenderStats& stats);
     // Closed solids among the batches lose their far sides when `cullSolids`.
     void DrawBatches(const std::vector<DrawBatch>& batches, bool cullSolids, RenderStats& stats);
     void UploadInstances(const DrawList& list, RenderStats& stats);
