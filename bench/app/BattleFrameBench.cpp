@@ -26,6 +26,8 @@
 #include <thread>
 #include <vector>
 
+#include "GameProcess.h"
+
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
@@ -39,24 +41,6 @@ double Median(std::vector<double> xs) {
     std::sort(xs.begin(), xs.end());
     const std::size_t n = xs.size();
     return n % 2 ? xs[n / 2] : 0.5 * (xs[n / 2 - 1] + xs[n / 2]);
-}
-
-// User plus system seconds the process has run on any core, from /proc/PID/stat.
-double CpuSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(in, line);
-    // Fields after the command name, which sits in parentheses and may hold spaces.
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    unsigned long long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14)
-            utime = std::stoull(field);
-        if (i == 15)
-            stime = std::stoull(field);
-    }
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 // A running game whose stats lines are read as they come.
@@ -143,7 +127,7 @@ std::vector<double> PlayTogether(std::vector<Game>& games) {
     for (std::size_t i = 0; i < games.size(); ++i) {
         readers.emplace_back([&, i] {
             games[i].ReadUntil(measured, false);
-            cpuAt[i] = CpuSeconds(games[i].pid);
+            cpuAt[i] = GameProcess::CpuSeconds(games[i].pid);
             framesAt[i] = games[i].frame;
             games[i].ReadUntil(end, true);
         });
@@ -152,7 +136,7 @@ std::vector<double> PlayTogether(std::vector<Game>& games) {
         t.join();
     std::vector<double> perFrame;
     for (std::size_t i = 0; i < games.size(); ++i) {
-        const double cpu = CpuSeconds(games[i].pid) - cpuAt[i];
+        const double cpu = GameProcess::CpuSeconds(games[i].pid) - cpuAt[i];
         const double frames = games[i].frame - framesAt[i];
         perFrame.push_back(frames > 0 ? 1000.0 * cpu / frames : 0.0);
         games[i].Stop();
@@ -164,18 +148,9 @@ std::vector<double> PlayTogether(std::vector<Game>& games) {
 
 int main(int, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    if (!std::getenv("DISPLAY") && !std::getenv("TB_BENCH_NESTED")) {
-        setenv("TB_BENCH_NESTED", "1", 1);
-        std::vector<char*> args = {const_cast<char*>("xvfb-run"),
-                                   const_cast<char*>("-a"),
-                                   const_cast<char*>("-s"),
-                                   const_cast<char*>("-screen 0 2600x1600x24"),
-                                   argv[0],
-                                   nullptr};
-        execvp("xvfb-run", args.data());
-        std::perror("xvfb-run");
+    GameProcess::EnsureDisplay(argv);
+    if (!std::getenv("DISPLAY"))
         return 1;
-    }
     setenv("ALSOFT_DRIVERS", "null", 0);
     setenv("SDL_VIDEODRIVER", "x11", 0);
 

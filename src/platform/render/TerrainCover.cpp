@@ -113,7 +113,8 @@ std::vector<int> CoveredRows(const TerrainData& data, const glm::vec3& origin, c
         // A strip no segment crossed is left whole; a pixel row counts when its bottom edge is below.
         if (lowest[s] == std::numeric_limits<float>::max())
             continue;
-        rows[s] = std::clamp(static_cast<int>(std::floor(lowest[s])) - 1, 0, height);
+        const float row = std::floor(lowest[s]) - 1.0f;  // not a number: nothing claimed
+        rows[s] = row > 0.0f ? static_cast<int>(std::min(row, static_cast<float>(height))) : 0;
     }
     return rows;
 }
