@@ -106,10 +106,8 @@ const GlTextCache::Entry* GlTextCache::Get(const std::string& utf8, int pixelSiz
     if (utf8.empty() || pixelSize <= 0)
         return nullptr;
     const std::string key = std::to_string(pixelSize) + '\n' + utf8;
-    if (auto it = entries_.find(key); it != entries_.end()) {
-        it->second.lastFrame = frame;
-        return &it->second;
-    }
+    if (const Entry* kept = Find(key, frame))
+        return kept;
     SDL_Surface* rgba = Rasterise(utf8, pixelSize);
     if (!rgba)
         return nullptr;
@@ -125,10 +123,8 @@ const GlTextCache::Entry* GlTextCache::GetRim(const std::string& utf8, int pixel
     const int step = std::clamp(static_cast<int>(std::lround(alpha * 255.0f)), 0, 255);
     const std::string key =
         std::to_string(pixelSize) + ' ' + std::to_string(reach) + ' ' + std::to_string(step) + '\n' + utf8;
-    if (auto it = entries_.find(key); it != entries_.end()) {
-        it->second.lastFrame = frame;
-        return &it->second;
-    }
+    if (const Entry* kept = Find(key, frame))
+        return kept;
     SDL_Surface* glyphs = Rasterise(utf8, pixelSize);
     if (!glyphs)
         return nullptr;
@@ -166,6 +162,14 @@ const GlTextCache::Entry* GlTextCache::GetRim(const std::string& utf8, int pixel
     Entry* e = Add(key, rimWidth, rows, rim.data(), rimWidth, frame, stats);
     e->height = rimHeight;
     return e;
+}
+
+const GlTextCache::Entry* GlTextCache::Find(const std::string& key, long frame) {
+    const auto it = entries_.find(key);
+    if (it == entries_.end())
+        return nullptr;
+    it->second.lastFrame = frame;
+    return &it->second;
 }
 
 SDL_Surface* GlTextCache::Rasterise(const std::string& utf8, int pixelSize) {

@@ -49,6 +49,8 @@ public:
 
 private:
     TTF_Font* Font(int pixelSize);
+    // The kept entry of `key`, marked as drawn in `frame`; null when there is none.
+    const Entry* Find(const std::string& key, long frame);
     // The text rasterised white on clear, rows top first, R, G, B, A bytes; null when it cannot be.
     SDL_Surface* Rasterise(const std::string& utf8, int pixelSize);
     Entry* Add(const std::string& key, int width, int height, const void* rgba, int rowPixels, long frame,
