@@ -10,7 +10,9 @@
 //   app.battle_cpu_vs_baseline_ratio  this build's CPU per frame over the baseline's, median of
 //                                the rounds' ratios
 // The baseline is given only the arguments every build knows (no seed): both play an unseeded
-// battle as a player gets it. TB_BENCH_CORES=a,b,c,d picks the two pairs of cores.
+// battle as a player gets it. TB_BENCH_CORES=a,b,c,d picks the two pairs of cores,
+// TB_BENCH_ROUNDS the rounds (4), TB_BENCH_GAME another tank-battle to measure in this build's
+// place (a build before a change against the same baseline).
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,7 +35,6 @@ namespace {
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr double kWarmUpSeconds = 4.0;  // loading, the vehicle choice, the first shots
 constexpr double kMeasureSeconds = 12.0;
-constexpr int kRounds = 4;
 
 double Median(std::vector<double> xs) {
     if (xs.empty())
@@ -153,11 +154,13 @@ int main(int, char** argv) {
         return 1;
     setenv("ALSOFT_DRIVERS", "null", 0);
     setenv("SDL_VIDEODRIVER", "x11", 0);
+    const char* rounds = std::getenv("TB_BENCH_ROUNDS");
+    const int roundCount = rounds && std::atoi(rounds) > 0 ? std::atoi(rounds) : 4;
+    const std::string game = std::getenv("TB_BENCH_GAME") ? std::getenv("TB_BENCH_GAME") : TANK_BATTLE_EXE;
 
     // The one repeatable battle, for the fragment count.
     std::vector<Game> seeded;
-    seeded.emplace_back(TANK_BATTLE_EXE, Pair(0),
-                        std::vector<std::string>{"--seed", "4", "--frame-time", "8"});
+    seeded.emplace_back(game, Pair(0), std::vector<std::string>{"--seed", "4", "--frame-time", "8"});
     PlayTogether(seeded);
     std::vector<double> perPixel;
     for (long long c : seeded[0].counts)
@@ -168,9 +171,9 @@ int main(int, char** argv) {
 
     const char* baseline = std::getenv("TB_BENCH_BASELINE");
     std::vector<double> ours, ratios;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < roundCount; ++round) {
         std::vector<Game> games;
-        games.emplace_back(TANK_BATTLE_EXE, Pair(round % 2), std::vector<std::string>{});
+        games.emplace_back(game, Pair(round % 2), std::vector<std::string>{});
         if (baseline)
             games.emplace_back(baseline, Pair(1 - round % 2), std::vector<std::string>{});
         const std::vector<double> ms = PlayTogether(games);
