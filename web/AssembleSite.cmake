@@ -1,12 +1,19 @@
-# Copies the page and the game into the site folder and writes the service worker's file list,
-# named after the files' hash so a new build replaces the cached one.
+# Copies the page and the game into the site folder, writes the game files' sizes into the page
+# (its loading bar counts their bytes as they arrive, whatever the server compresses) and the
+# service worker's file list, named after the files' hash so a new build replaces the cached one.
 file(MAKE_DIRECTORY ${SITE}/icons)
 file(GLOB page_files ${PAGE}/*)
-list(FILTER page_files EXCLUDE REGEX "sw\\.js\\.in$")
+list(FILTER page_files EXCLUDE REGEX "\\.in$")
 file(COPY ${page_files} DESTINATION ${SITE})
+set(sizes)
 foreach(ext js wasm data)
   file(COPY ${GAME}/tank-battle.${ext} DESTINATION ${SITE})
+  file(SIZE ${SITE}/tank-battle.${ext} bytes)
+  list(APPEND sizes "\"tank-battle.${ext}\": ${bytes}")
 endforeach()
+list(JOIN sizes ", " TB_LOAD_BYTES)
+set(TB_LOAD_BYTES "{ ${TB_LOAD_BYTES} }")
+configure_file(${PAGE}/index.html.in ${SITE}/index.html @ONLY)
 foreach(size 192 512)
   if(NOT EXISTS ${SITE}/icons/icon-${size}.png)
     execute_process(COMMAND ${PYTHON} ${ICONS} ${size} ${SITE}/icons/icon-${size}.png COMMAND_ERROR_IS_FATAL ANY)

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "app/PageCover.h"
 #include "app/SceneShare.h"
 #include "app/ScreenSignature.h"
 #include "battle/Settings.h"
@@ -93,6 +94,17 @@ bool App::HasDisplay(std::string* error) {
             "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset or unusable); "
             "set SDL_VIDEODRIVER=offscreen to run without a window";
     return false;
+}
+
+void App::FollowCover() {
+    // Held again every frame while covered: a focus event or a new scene cannot start the battle
+    // behind the cover.
+    const bool shown = PageCover::Shown();
+    if (shown)
+        Pause::Hold(Pause::Reason::Focus);
+    else if (coverShown_)
+        Pause::Release(Pause::Reason::Focus);
+    coverShown_ = shown;
 }
 
 double App::Now() const {
@@ -183,7 +195,8 @@ void App::UpdateView() {
     RenderView& v = renderer_.view;
     const int w = window_->drawableWidth(), h = window_->drawableHeight();
     input_.SetScreenSize(w, h);
-    ads_.SetScreenWidth(w);
+    const int points = window_->windowWidth();
+    ads_.SetScreen(w, points > 0 ? static_cast<float>(w) / static_cast<float>(points) : 1.0f);
     // The fallback view, for scenes without a camera; a main camera replaces it each frame.
     if (v.width != w || v.height != h) {
         const RenderView fresh = RenderView::LookAt(glm::vec3(0, 30, -40), glm::vec3(0, 0, 30), 60.0f, w, h);
@@ -207,6 +220,7 @@ bool App::RunFrame() {
 
     if (!PollEvents())
         quit_ = true;
+    FollowCover();
     UpdateView();
     if (options_.join >= 0 && (framesRun_ == 2 || framesRun_ == 3))
         TapChoice(framesRun_ == 2);

@@ -63,6 +63,8 @@ private:
     void UpdateView();
     // Pauses while the window has lost the player's attention (focus, hidden, minimised).
     void FollowAttention(Uint8 windowEvent);
+    // Pauses while the platform covers the game (a page held upright shows its turn screen).
+    void FollowCover();
     double Now() const;
     int PacedFrameRate() const;
     // A touch that goes down while an advert covers the screen belongs to the advert.
@@ -90,6 +92,7 @@ private:
     int framesRun_ = 0;
     // Showing a screen without a 3D view, and the fingerprint of the picture last drawn of it.
     bool still_ = false;
+    bool coverShown_ = false;
     std::size_t drawnSignature_ = 0;
     static constexpr int kStillScreenFrameRate = 30;
     bool quit_ = false;

@@ -1,6 +1,7 @@
 #include "battle/Begin.h"
 
 #include <algorithm>
+#include <string>
 
 #include "ads/AdManager.h"
 #include "battle/DataManager.h"
@@ -77,9 +78,22 @@ void Begin::ChangeRobotCanTypes(int type) {
     ShowChoices();
 }
 
+std::string Begin::InfoText(bool leftHanded) {
+    const std::string touch =
+        leftHanded
+            ? "触屏：右下摇杆移动，左半屏拖动转向与瞄准\n左下按钮开火（按住连发），火炮用滑条调节力度\n"
+            : "触屏：左下摇杆移动，右半屏拖动转向与瞄准\n右下按钮开火（按住连发），火炮用滑条调节力度\n";
+    return touch +
+           "键盘：WASD 或方向键移动，IJKL 瞄准\n空格开火，Esc 或 P 暂停\n"
+           "手柄：左摇杆移动，右摇杆瞄准\n右扳机开火，Start 暂停\n"
+           "击毁敌人 +10 分，误伤队友 -10 分\n先达到击杀数的队伍获胜";
+}
+
 void Begin::OpenInfo() {
     Play("click1");
     Show(info_panel, true);
+    if (info_text)
+        info_text->text = InfoText(Settings::LeftHanded());
 }
 
 void Begin::OpenUser() {

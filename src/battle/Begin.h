@@ -24,6 +24,8 @@ public:
     Ref<SceneObject> map_panel;
     Ref<Text> wait_info;
     Ref<Text> maxScore_text;
+    // The info panel's rules, written as it opens: the controls sit where the hand setting puts them.
+    Ref<Text> info_text;
     // The choice controls, which show the stored settings whenever the menu is built: a mark
     // shown for the chosen vehicle count and for the chosen map, and a toggle per robot kind.
     std::vector<std::pair<int, Ref<SceneObject>>> playerNum_marks;
@@ -38,6 +40,8 @@ public:
     // The last kind left stays: a battle without enemies would never end.
     void ChangeRobotCanTypes(int type);
     void OpenInfo();
+    // The rules and controls, with the touch controls on the sides the hand setting gives them.
+    static std::string InfoText(bool leftHanded);
     void OpenUser();
     void SetSound();
     void ClosePanel(SceneObject* panel);

@@ -24,7 +24,7 @@ void DeathNotice::Update() {
     }
     if (wreckedSince_ < 0.0f) {
         wreckedSince_ = Time::time();
-        ShowKiller(p->GetKiller(), p->GetKillerTeam());
+        ShowKiller(p->GetKiller(), p->GetKillerTeam(), p->GetKillerSeat() == p->seat);
         panel->SetActive(true);
     }
     const float left = Car::kRebirthDelay - (Time::time() - wreckedSince_);
@@ -32,12 +32,13 @@ void DeathNotice::Update() {
     countdown->text = std::to_string(seconds) + " 秒后重新选择载具";
 }
 
-void DeathNotice::ShowKiller(const std::string& name, int team) {
+void DeathNotice::ShowKiller(const std::string& name, int team, bool ownShell) {
     if (name.empty()) {
         killer->text = "坠出战场";
         killer->color = {1, 1, 1, 1};
         return;
     }
-    killer->text = "击毁者：" + name;
+    // "击毁者：Player" read as if another player had done it.
+    killer->text = ownShell ? "你击毁了自己" : "击毁者：" + name;
     killer->color = team == 0 ? glm::vec4(0, 1, 0, 1) : glm::vec4(1, 0, 0, 1);
 }

@@ -19,7 +19,8 @@ public:
     void Update() override;
 
 private:
-    void ShowKiller(const std::string& name, int team);
+    // `ownShell`: the shooter's seat is the player's own, which the notice says so.
+    void ShowKiller(const std::string& name, int team, bool ownShell);
 
     // Game time at which the wreck was first seen; negative while the player is not wrecked.
     float wreckedSince_ = -1.0f;

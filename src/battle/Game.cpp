@@ -27,21 +27,6 @@ glm::vec4 TeamColor(int teamId) {
     return teamId == 0 ? glm::vec4(0, 1, 0, 1) : glm::vec4(1, 0, 0, 1);
 }
 
-// The highest row slot that no other shown row holds. Counting the rows alone put a new row on top
-// of a later one whenever an older row had gone first; the templates wait above, never in a slot.
-float FreeRowY(const SceneObject& feed, const SceneObject& newRow) {
-    for (int slot = 1;; ++slot) {
-        const float y = -kRowStep * static_cast<float>(slot);
-        bool taken = false;
-        for (std::size_t i = 0; i < feed.ChildCount() && !taken; ++i) {
-            const SceneObject& other = feed.ChildObject(i);
-            taken = &other != &newRow && other.GetComponent<RectTransform>()->anchoredPosition.y == y;
-        }
-        if (!taken)
-            return y;
-    }
-}
-
 }  // namespace
 
 void Game::Awake() {
@@ -55,6 +40,7 @@ void Game::Awake() {
 
 void Game::Start() {
     winCondition = DataManager::instance->playerNum;
+    startedAt = Time::time();
     if (FPS_Text)
         FPS_Text->gameObject().SetActive(Settings::ShowFrameRate());
 }
@@ -67,6 +53,7 @@ constexpr float kShortestFrameTime = 1e-6f;
 }  // namespace
 
 void Game::Update() {
+    StackRows();
     m_time += (Time::unscaledDeltaTime() - m_time) * 0.1f;
     // In the result scene's first frame the controller still runs, but its label went with the battle.
     if (!FPS_Text)
@@ -78,7 +65,7 @@ void Game::Update() {
 }
 
 void Game::ScoreCount(const std::string& killer, const std::string& victim, int type, int killerTeamId,
-                      int bekilledTeamId) {
+                      int bekilledTeamId, int killerSeat, int victimSeat) {
     const Ref<SceneObject>& pre = type == 1 ? Count_Line_Pre_1 : Count_Line_Pre_2;
     SceneObject* row = world().Instantiate(*pre, &Count_Pre->transform());
     const std::vector<Text*> labels = row->GetComponentsInChildren<Text>(true);
@@ -86,24 +73,44 @@ void Game::ScoreCount(const std::string& killer, const std::string& victim, int 
     labels[0]->color = TeamColor(killerTeamId);
     labels[1]->text = victim;
     labels[1]->color = TeamColor(bekilledTeamId);
-    row->GetComponent<RectTransform>()->anchoredPosition = {0.0f, FreeRowY(*Count_Pre, *row)};
+    StackRows();
     world().Destroy(row, kRowLifetime);
     LogRow(killer, victim, type, killerTeamId, bekilledTeamId);
+    onKillRow.Invoke({killer, victim, type, killerTeamId, bekilledTeamId, killerSeat, victimSeat});
 
     if (bekilledTeamId == 1 && killerTeamId == 0) {
         ++score_1;
         item_score_1->text = std::to_string(score_1);
+        onTeamKills.Invoke(score_1, score_2);
         if (score_1 >= winCondition)
             GameOver(true);
     } else if (killerTeamId == 1 && bekilledTeamId == 0) {
         ++score_2;
         item_score_2->text = std::to_string(score_2);
+        onTeamKills.Invoke(score_1, score_2);
         if (score_2 >= winCondition)
             GameOver(false);
     }
     // Runs even when the battle has just ended, so the last kill's points reach the result.
-    if (killer == "Player")
+    if (killerSeat == Car::kPlayerSeat)
         AddScore(bekilledTeamId == 1 ? 10 : -10);
+    playerKills += killerSeat == Car::kPlayerSeat && bekilledTeamId == 1;
+    playerDeaths += victimSeat == Car::kPlayerSeat;
+}
+
+void Game::StackRows() {
+    // In the result scene's first frame the feed has gone with the battle.
+    if (!Count_Pre)
+        return;
+    // The shown rows, oldest first, one step apart below the templates: when an older row goes,
+    // the later ones close up.
+    int slot = 0;
+    for (std::size_t i = 0; i < Count_Pre->ChildCount(); ++i) {
+        SceneObject& row = Count_Pre->ChildObject(i);
+        if (&row == Count_Line_Pre_1.Get() || &row == Count_Line_Pre_2.Get())
+            continue;
+        row.GetComponent<RectTransform>()->anchoredPosition = {0.0f, -kRowStep * static_cast<float>(++slot)};
+    }
 }
 
 void Game::LogRow(const std::string& killer, const std::string& victim, int type, int killerTeamId,
@@ -118,8 +125,14 @@ void Game::AddScore(int add) {
     score_text->text = "SCORE:" + std::to_string(score);
 }
 
+float Game::GetBattleSeconds() const {
+    return (endedAt >= 0.0f ? endedAt : Time::time()) - startedAt;
+}
+
 void Game::GameOver(bool result) {
     isWin = result;
+    if (endedAt < 0.0f)
+        endedAt = Time::time();
     AudioManager::instance->Stop("bgm1");
     world().LoadScene(kResultScene);
 }

@@ -1,5 +1,8 @@
 #include "battle/GameOver.h"
 
+#include <cstdio>
+#include <string>
+
 #include "ads/AdManager.h"
 #include "battle/DataManager.h"
 #include "battle/Game.h"
@@ -39,6 +42,17 @@ void GameOver::ShowOutcome(const Game& game) {
         title->color = kRed;
     }
     score->text = "score:" + std::to_string(game.GetScore());
+    // Read before CountData stores the score: only a strictly better one is a new best.
+    const bool best = game.GetScore() > DataManager::instance->GetMaxScore();
+    if (killnum)
+        killnum->text = best ? "新纪录！" : game.isWin ? "大获全胜！" : "再接再厉！";
+    if (stats) {
+        const int seconds = static_cast<int>(game.GetBattleSeconds());
+        char time[16];
+        std::snprintf(time, sizeof time, "%d:%02d", seconds / 60, seconds % 60);
+        stats->text = "击毁 " + std::to_string(game.GetPlayerKills()) + "   阵亡 " +
+                      std::to_string(game.GetPlayerDeaths()) + "   用时 " + time;
+    }
 }
 
 void GameOver::CountData() {

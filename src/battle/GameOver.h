@@ -12,6 +12,8 @@ public:
     Ref<Text> title;
     Ref<Text> score;
     Ref<Text> killnum;
+    // The player's kills, deaths and the battle's length.
+    Ref<Text> stats;
 
     void BackHome();
     void ReStart();

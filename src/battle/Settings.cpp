@@ -39,6 +39,15 @@ void WriteFraction(const char* key, float value, float low, float high) {
 float Settings::AimSensitivity() {
     return ReadFraction("opt_aim_sensitivity", 1.0f, kMinSensitivity, kMaxSensitivity);
 }
+float Settings::NearestSensitivityStep(float value) {
+    float best = kSensitivitySteps[0];
+    for (float step : kSensitivitySteps) {
+        if (std::fabs(step - value) < std::fabs(best - value))
+            best = step;
+    }
+    return best;
+}
+
 void Settings::SetAimSensitivity(float value) {
     WriteFraction("opt_aim_sensitivity", value, kMinSensitivity, kMaxSensitivity);
 }

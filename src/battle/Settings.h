@@ -10,6 +10,9 @@ public:
 
     static constexpr float kMinSensitivity = 0.25f;
     static constexpr float kMaxSensitivity = 4.0f;
+    // The aim sensitivities the slider offers, marked along it; a slide takes the nearest.
+    static constexpr float kSensitivitySteps[] = {0.25f, 0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 2.0f, 3.0f, 4.0f};
+    static float NearestSensitivityStep(float value);
     static constexpr float kMaxDeadZone = 0.3f;
     static constexpr float kMinRenderScale = 0.5f;
     static constexpr int kFrameCaps[] = {30, 60, 120};

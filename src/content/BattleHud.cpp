@@ -28,6 +28,7 @@ const glm::vec4 kPanel{0.08f, 0.1f, 0.14f, 0.75f};
 using UI = UiBuilder;
 const glm::vec4 kWhite = UI::kWhite;
 const glm::vec4 kShade = UI::kShade;
+const glm::vec4 kFpsBacking{0.0f, 0.0f, 0.0f, 0.6f};
 // Every HUD text wears a dark rim: white and team colours stay legible on snow and on sky.
 const glm::vec4 kRim{0.0f, 0.0f, 0.0f, 0.85f};
 
@@ -58,7 +59,10 @@ void BuildTopBar(World& world, Transform& canvas, BattleHud& hud, Slots& slots) 
     hud.health = UI::AddImage(fill, "ui_bar", kGreen, false);
     hud.health->fillMethod = Image::FillMethod::Horizontal;
 
-    hud.fps = HudText(Slot(world, "fps", canvas, slots), "FPS:0", 28, Text::Alignment::MiddleLeft, kWhite);
+    // The frame rate over a dark pill of its own, drawn first: small text reads on any ground.
+    RectTransform* fps = Slot(world, "fps", canvas, slots);
+    UI::AddImage(fps, "rounded", kFpsBacking, false);
+    hud.fps = HudText(fps, "FPS:0", 34, Text::Alignment::MiddleCenter, kWhite);
 
     // The two team counts either side of a bar, over a shade that keeps them legible on snow.
     RectTransform* scores = Slot(world, "team_scores", canvas, slots);
@@ -109,11 +113,11 @@ void BuildKillFeed(World& world, Transform& canvas, BattleHud& hud, Slots& slots
 
 void BuildControls(World& world, Transform& canvas, BattleHud& hud, Slots& slots) {
     RectTransform* stick = Slot(world, "joystick", canvas, slots);
-    UI::AddImage(stick, "ui_joystick", {1, 1, 1, 0.85f});
+    UI::AddImage(stick, "ui_joystick", kWhite);
     hud.joystick = stick->gameObject().AddComponent<Joystick>();
     RectTransform* knob =
         UI::Element(world, "handle", stick->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {170, 170});
-    UI::AddImage(knob, "ui_joystick_handle", {1, 1, 1, 0.8f}, false);
+    UI::AddImage(knob, "ui_joystick_handle", kWhite, false);
     hud.joystick->handle = knob;
 
     RectTransform* fire = Slot(world, "fire", canvas, slots);

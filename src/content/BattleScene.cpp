@@ -34,7 +34,9 @@
 #include "terrain/TerrainChunk.h"
 #include "terrain/TerrainSurround.h"
 #include "vehicles/GameSound.h"
+#include "widgets/EnemyPointer.h"
 #include "widgets/LabelDeclutter.h"
+#include "widgets/LabelSize.h"
 #include "widgets/PauseMenu.h"
 #include "widgets/PlayOnStart.h"
 #include "widgets/SettingsPanel.h"
@@ -147,8 +149,12 @@ void BuildSpawner(World& world, const BattleHud& hud, const VehicleTemplates& te
         pm->tanks.emplace_back(t);
     for (SceneObject* t : templates.mans)
         pm->mans.emplace_back(t);
+    pm->netCannons.assign(templates.netCannons.begin(), templates.netCannons.end());
+    pm->netTanks.assign(templates.netTanks.begin(), templates.netTanks.end());
+    pm->netMans.assign(templates.netMans.begin(), templates.netMans.end());
     pm->canvasPrefab = &templates.canvasPrefab->transform();
     world.CreateObject("LabelDeclutter")->AddComponent<LabelDeclutter>();
+    world.CreateObject("LabelSize")->AddComponent<LabelSize>();
     pm->chooseCarPannel = hud.choicePanel;
     pm->beginCam = beginCam;
     for (int kind = 0; kind < 3; ++kind) {
@@ -162,7 +168,7 @@ void BuildSpawner(World& world, const BattleHud& hud, const VehicleTemplates& te
 // layout for a left hand, the pause button and panel, and the settings panel over all.
 void BuildOptionsHud(World& world, const BattleHud& hud) {
     Transform& canvas = *hud.home->transform().parent();
-    BuildFeedbackHud(world, canvas);
+    BuildFeedbackHud(world, canvas, hud.crosshairs);
     PauseMenu* pause = BuildPauseHud(world, canvas, hud.home, hud.homeConfirm, nullptr);
     auto* layout = canvas.gameObject().GetComponent<ResponsiveLayout>();
     pause->settings = BuildSettingsPanel(world, canvas, layout->elements);
@@ -173,6 +179,11 @@ void BuildOptionsHud(World& world, const BattleHud& hud) {
     layout->elements["pause_panel"] = body(pause->panel.Get());
     layout->elements["home_confirm"] = body(hud.homeConfirm);
     layout->elements["death_notice"] = hud.deathNotice->GetComponent<RectTransform>();
+    // The enemy arrow keeps out of the controls and the HUD's corners.
+    EnemyPointer* pointer = world.FindObjectOfType<EnemyPointer>();
+    for (const char* name : {"home", "health", "pause", "fps", "team_scores", "score", "count_lines",
+                             "joystick", "fire", "power"})
+        pointer->keepOut.push_back(layout->elements.at(name));
     canvas.gameObject().AddComponent<HandedLayout>()->Follow(layout);
 }
 

@@ -21,6 +21,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 #include "widgets/AudioManager.h"
+#include "widgets/PlayOnStart.h"
+#include "widgets/RefusalHint.h"
 #include "widgets/ToggleGroupPro.h"
 
 namespace {
@@ -38,6 +40,8 @@ const glm::vec4 kGreyButton{0.35f, 0.37f, 0.4f, 1};
 void BuildServices(World& world, Transform& canvas) {
     world.CreateObject("DataManager")->AddComponent<DataManager>();
     world.CreateObject("AudioManager")->AddComponent<AudioManager>(GameSounds::Entries());
+    // The music from the first screen on, at the stored music volume the menu sets as it wakes.
+    world.CreateObject("Music")->AddComponent<PlayOnStart>()->soundName = "bgm1";
     AdSettings settings = AdSettings::FromBuild();
     auto* ads = world.CreateObject("AdManager")->AddComponent<AdManager>();
     ads->a = UI::AddText(UI::Element(world, "AdStatus", canvas, {0, 0}, {0, 0}, {24, 16}, {900, 40}), "", 22,
@@ -119,12 +123,8 @@ void BuildPanels(World& world, Transform& canvas, Begin* begin, Slots& slots) {
     BuildMapPanel(world, canvas, begin, slots);
 
     RectTransform* info = Panel(world, canvas, "InfoPanel", "游戏说明", {1300, 720}, slots);
-    UI::AddText(UI::Strip(world, "Rules", info->transform(), 0.5f, -50, 80, 520),
-                "触屏：左下摇杆移动，右半屏拖动转向与瞄准\n右下按钮开火（按住连发），火炮用滑条调节力度\n"
-                "键盘：WASD 或方向键移动，IJKL 瞄准\n空格开火，Esc 或 P 暂停\n"
-                "手柄：左摇杆移动，右摇杆瞄准\n右扳机开火，Start 暂停\n"
-                "击毁敌人 +10 分，误伤队友 -10 分\n先达到击杀数的队伍获胜",
-                36, Align::MiddleCenter, UI::kWhite);
+    begin->info_text = UI::AddText(UI::Strip(world, "Rules", info->transform(), 0.5f, -50, 80, 520),
+                                   Begin::InfoText(false), 36, Align::MiddleCenter, UI::kWhite);
     CloseButton(world, begin, info);
     begin->info_panel = &info->transform().parent()->gameObject();
 
@@ -167,6 +167,11 @@ void BuildChoices(World& world, Transform& canvas, Begin* begin, Slots& slots) {
                 "机器人类型", 42, Align::MiddleLeft, kGold);
     RectTransform* group =
         UI::Element(world, "RobotKinds", box->transform(), {0, 1}, {0, 1}, {30, -330}, {560, 200});
+    // Shown for a moment when the one kind left is tapped: at least one must stay.
+    Text* hint =
+        UI::AddText(UI::Element(world, "KindHint", box->transform(), {0, 1}, {0, 1}, {230, -250}, {360, 70}),
+                    "", 32, Align::MiddleRight, {1.0f, 0.55f, 0.45f, 1});
+    hint->gameObject().SetActive(false);
     const std::array<const char*, 3> kinds{"火炮", "坦克", "士兵"};
     for (int kind = 0; kind < 3; ++kind) {
         RectTransform* r = UI::Element(world, std::string("Kind") + std::to_string(kind), group->transform(),
@@ -183,6 +188,10 @@ void BuildChoices(World& world, Transform& canvas, Begin* begin, Slots& slots) {
         toggle->SetIsOnWithoutNotify(true);
         toggle->onValueChanged.AddListener(begin, [begin, kind](bool) { begin->ChangeRobotCanTypes(kind); });
         begin->kind_toggles.emplace_back(toggle);
+        auto* refusal = r->gameObject().AddComponent<RefusalHint>();
+        refusal->control = toggle;
+        refusal->hint = hint;
+        refusal->reason = "至少保留一种机器人";
     }
     auto* kindGroup = group->gameObject().AddComponent<ToggleGroupPro>();
     kindGroup->OptionsNumber = 3;

@@ -16,9 +16,10 @@ LayoutTable Build(glm::vec2 canvas, Rect covered) {
     const float buttonHeight = 140.0f * k;
     return {
         {"Card", card},
-        {"Title", {x, top - 40.0f * k - 220.0f * k, inner, 220.0f * k}},
-        {"Score", {x, top - 290.0f * k - 120.0f * k, inner, 120.0f * k}},
-        {"KillNum", {x, top - 430.0f * k - 80.0f * k, inner, 80.0f * k}},
+        {"Title", {x, top - 30.0f * k - 200.0f * k, inner, 200.0f * k}},
+        {"Score", {x, top - 235.0f * k - 100.0f * k, inner, 100.0f * k}},
+        {"KillNum", {x, top - 340.0f * k - 70.0f * k, inner, 70.0f * k}},
+        {"Stats", {x, top - 415.0f * k - 60.0f * k, inner, 60.0f * k}},
         {"Home", {card.center().x - 20.0f - button, card.y + 50.0f * k, button, buttonHeight}},
         {"Restart", {card.center().x + 20.0f, card.y + 50.0f * k, button, buttonHeight}},
     };

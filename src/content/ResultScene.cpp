@@ -38,8 +38,8 @@ void Build(World& world) {
     };
     over->title = UI::AddText(slot("Title"), "", 180, Align::MiddleCenter, UI::kWhite);
     over->score = UI::AddText(slot("Score"), "", 80, Align::MiddleCenter, UI::kWhite);
-    over->killnum =
-        UI::AddText(slot("KillNum"), "再接再厉！", 48, Align::MiddleCenter, {0.96f, 0.72f, 0.2f, 1});
+    over->killnum = UI::AddText(slot("KillNum"), "", 48, Align::MiddleCenter, {0.96f, 0.72f, 0.2f, 1});
+    over->stats = UI::AddText(slot("Stats"), "", 40, Align::MiddleCenter, UI::kWhite);
     UI::AddLabelledButton(world, slot("Home"), "返回主页", 56, {0.35f, 0.37f, 0.4f, 1})
         ->onClick.AddListener(over, &GameOver::BackHome);
     UI::AddLabelledButton(world, slot("Restart"), "再来一局", 56, {0.2f, 0.62f, 0.28f, 1})

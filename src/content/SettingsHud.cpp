@@ -51,6 +51,18 @@ Slider* AddSlider(World& world, RectTransform* row, float low, float high, Ref<T
     return slider;
 }
 
+// A tick under the slider at each value a slide can end on.
+template <std::size_t N>
+void MarkSteps(World& world, Slider& slider, const float (&steps)[N]) {
+    RectTransform& bar = *slider.GetComponent<RectTransform>();
+    for (std::size_t i = 0; i < N; ++i) {
+        const float at = (steps[i] - slider.minValue) / (slider.maxValue - slider.minValue);
+        RectTransform* tick = UI::Element(world, "Step" + std::to_string(i), bar.transform(), {at, 0},
+                                          {at, 0}, {0, -14}, {6, 20});
+        UI::AddImage(tick, "", UI::kWhite, false);
+    }
+}
+
 Toggle* AddToggle(World& world, RectTransform* row) {
     RectTransform* r =
         UI::Element(world, "Toggle", row->transform(), {0, 0.5f}, {0, 0.5f}, {340, 0}, {90, 90});
@@ -80,8 +92,9 @@ SettingsPanel* BuildSettingsPanel(World& world, Transform& canvas, Slots& slots)
     panel->panel = &shade->gameObject();
     Transform& b = body->transform();
 
-    panel->sensitivity =
-        AddSlider(world, Row(world, b, 0, "瞄准灵敏度", slots), 0.25f, 4.0f, panel->values[0]);
+    panel->sensitivity = AddSlider(world, Row(world, b, 0, "瞄准灵敏度", slots), Settings::kMinSensitivity,
+                                   Settings::kMaxSensitivity, panel->values[0]);
+    MarkSteps(world, *panel->sensitivity, Settings::kSensitivitySteps);
     panel->invertAim = AddToggle(world, Row(world, b, 1, "反转垂直瞄准", slots));
     panel->deadZone = AddSlider(world, Row(world, b, 2, "摇杆死区", slots), 0.0f, 0.3f, panel->values[1]);
     panel->leftHanded = AddToggle(world, Row(world, b, 3, "左手模式", slots));

@@ -1,5 +1,6 @@
 #include "content/VehicleTemplates.h"
 
+#include <cmath>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -23,8 +24,10 @@
 #include "platform/ui/Text.h"
 #include "vehicles/Bomb.h"
 #include "vehicles/Explosion.h"
+#include "vehicles/NetPlayer.h"
 #include "vehicles/Player.h"
 #include "vehicles/Robot.h"
+#include "widgets/ChaseCamera.h"
 #include "widgets/LookAtCamera.h"
 
 namespace {
@@ -216,11 +219,15 @@ SceneObject* Man(World& world, const std::string& name, SceneObject* shell) {
     return root;
 }
 
-// The player's chase camera: the last node of the vehicle, so a wreck keeps it in place.
+// The player's chase camera: the last node of the vehicle, so a wreck keeps it in place. Behind
+// and above, looking 15 degrees down, kept clear of the ground.
 SceneObject* WithChaseCamera(World& world, SceneObject* root) {
     root->layer = Layers::Player;
     SceneObject* eye = world.CreateObject("ChaseCamera", &root->transform());
-    eye->transform().SetLocalPosition({0.0f, 4.0f, -8.0f});
+    auto* chase = eye->AddComponent<ChaseCamera>();
+    chase->eye = {0.0f, 4.0f, -8.0f};
+    chase->focus = {0.0f, 4.0f - 8.0f * std::tan(glm::radians(15.0f)), 0.0f};
+    eye->transform().SetLocalPosition(chase->eye);
     eye->transform().SetLocalRotation(MathUtil::AngleAxis(15.0f, {1, 0, 0}));
     auto* camera = eye->AddComponent<Camera>();
     camera->isMain = true;
@@ -278,6 +285,10 @@ VehicleTemplates BuildVehicleTemplates(World& world) {
     t.cannons = {Cannon<Robot>(world, "Cannon", shells.cannon)};
     t.tanks = {Tank<Robot>(world, "TankGreen", shells.bullet), Tank<Robot>(world, "TankGrey", shells.bullet)};
     t.mans = {Man<Robot>(world, "Man", shells.bullet)};
+    t.netCannons = {Cannon<NetPlayer>(world, "Cannon", shells.cannon)};
+    t.netTanks = {Tank<NetPlayer>(world, "TankGreen", shells.bullet),
+                  Tank<NetPlayer>(world, "TankGrey", shells.bullet)};
+    t.netMans = {Man<NetPlayer>(world, "Man", shells.bullet)};
     t.canvasPrefab = Label(world);
     return t;
 }

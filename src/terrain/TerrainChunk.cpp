@@ -1,5 +1,7 @@
 #include "terrain/TerrainChunk.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "battle/DataManager.h"
@@ -38,6 +40,12 @@ void TerrainChunk::CreateTerrain() {
     data->SetHeights(0, 0, GetHeightmap());
     const float length = static_cast<float>(Settings->Length);
     data->SetSize({length, static_cast<float>(Settings->Height), length});
+    auto generated = std::make_shared<TerrainData>();
+    generated->SetHeightmapResolution(Settings->HeightmapResolution);
+    generated->SetHeights(0, 0,
+                          data->GetHeights(0, 0, data->heightmapResolution(), data->heightmapResolution()));
+    generated->SetSize(data->size());
+    generated_ = std::move(generated);
 
     const int mapNum = DataManager::instance->mapNum;
     std::vector<TerrainLayer> ground;
@@ -62,6 +70,19 @@ void TerrainChunk::CreateTerrain() {
     data->SyncHeightmap();
     PlantTrees();
     go->AddComponent<TerrainUtil>();
+}
+
+float TerrainChunk::DugDepth(const glm::vec3& worldPoint) const {
+    if (!terrain || !terrain->terrainData || !generated_)
+        return std::numeric_limits<float>::infinity();
+    const glm::vec3 local = worldPoint - terrain->GetPosition();
+    const glm::vec3 size = generated_->size();
+    const float u = local.x / size.x;
+    const float v = local.z / size.z;
+    if (u < 0.0f || u > 1.0f || v < 0.0f || v > 1.0f)
+        return std::numeric_limits<float>::infinity();
+    return std::max(
+        0.0f, generated_->GetInterpolatedHeight(u, v) - terrain->terrainData->GetInterpolatedHeight(u, v));
 }
 
 Grid<float> TerrainChunk::GetHeightmap() const {

@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/terrain/Grid.h"
@@ -13,6 +15,7 @@
 
 class SceneObject;
 class Terrain;
+class TerrainData;
 
 // Builds the battle ground when the scene starts: one 200 × 200 tile, 50 units high, of
 // 128 × 128 noise heights, wearing the chosen map's ground layer and 50 trees, on the layer
@@ -34,6 +37,9 @@ public:
 
     // Builds the tile from the settings, noise and coordinates set before.
     void CreateTerrain();
+    // How far the ground under `worldPoint` (its y ignored) lies below the height it was built
+    // with: the depth of the craters dug there, 0 where nothing was dug; infinite off the tile.
+    float DugDepth(const glm::vec3& worldPoint) const;
 
     void Awake() override;
 
@@ -45,6 +51,8 @@ private:
     int x_ = 0;
     int z_ = 0;
     Ref<Terrain> terrain;
+    // The heights as built, before any crater.
+    std::shared_ptr<const TerrainData> generated_;
     std::optional<TerrainChunkSettings> Settings;
     std::shared_ptr<const ::NoiseProvider> NoiseProvider;
 };

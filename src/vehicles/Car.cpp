@@ -15,14 +15,17 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/GroundTilt.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "vehicles/Bomb.h"
 #include "vehicles/Explosion.h"
 #include "vehicles/GameSound.h"
+#include "vehicles/NetPlayer.h"
 #include "vehicles/Player.h"
 #include "vehicles/Robot.h"
+#include "vehicles/VehicleSpacing.h"
 #include "widgets/LookAtCamera.h"
 
 namespace {
@@ -47,7 +50,12 @@ void Car::Awake() {
         anim = GetComponent<Animator>();
 }
 
+void Car::OnDestroy() {
+    VehicleSpacing::Leave(this);
+}
+
 void Car::CarStart() {
+    VehicleSpacing::Join(this);
     isAlive = true;
     health = 100.0f;
     maxHealth = 100.0f;
@@ -62,6 +70,19 @@ void Car::CarStart() {
         node->gameObject().layer = gameObject().layer;
     shootMaxCDTime = type == 0 ? 1.0f : 0.2f;
     shootCDTime = shootMaxCDTime;
+    if (carried_) {
+        health = carried_->health;
+        shootCDTime = std::min(carried_->shootCDTime, shootMaxCDTime);
+        power = carried_->power;
+        if (hp_img)
+            hp_img->fillAmount = health / maxHealth;
+    }
+    onSpawned.Invoke(this);
+}
+
+void Car::TakeOver(const Car& from) {
+    carried_ = Carried{from.health, from.shootCDTime, from.power};
+    gun->SetLocalRotation(from.gun->localRotation());
 }
 
 void Car::InitCanvas(Transform* c, const std::string& name, int teamId_) {
@@ -79,6 +100,7 @@ void Car::InitCanvas(Transform* c, const std::string& name, int teamId_) {
 
 void Car::InitCanvasByPlayer() {
     nickname = "Player";
+    seat = kPlayerSeat;
 }
 
 void Car::CarUpdate() {
@@ -97,7 +119,10 @@ void Car::Move() {
         return;
     }
     const float dt = Time::deltaTime();
-    transform().Translate(moveVec * dt * speed, Space::Self);
+    const glm::vec3 step = transform().TransformDirection(moveVec * dt * speed);
+    if (VehicleSpacing::Blocks(*this, transform().position() + step))
+        return;
+    transform().Translate(step, Space::World);
     if (type == 0 || type == 1) {
         for (const Ref<Transform>& wheel : wheels) {
             if (wheel)
@@ -107,14 +132,23 @@ void Car::Move() {
     if (type == 2 && anim) {
         anim->enabled = true;
         anim->SetBool("Run", true);
-        if (nickname == "Player" && axisY != 0.0f)
+        if (seat == kPlayerSeat && axisY != 0.0f)
             anim->enabled = false;
     }
 }
 
+float Car::FrameScale() {
+    return Time::deltaTime() / kTunedFrameTime;
+}
+
 void Car::Turn() {
+    const float step = speedR * FrameScale();
     if (axisX != 0.0f && rig) {
-        rig->MoveRotation(rig->rotation() * MathUtil::AngleAxis(axisX * speedR, glm::vec3(0, 1, 0)));
+        const glm::quat turned = rig->rotation() * MathUtil::AngleAxis(axisX * step, glm::vec3(0, 1, 0));
+        rig->MoveRotation(turned);
+        // The node turns at once as well: what is read from it before the next physics step (the
+        // robot's heading and muzzle, the gun, the chase camera) must not lag a step behind.
+        transform().SetRotation(turned);
     }
     if (axisY == 0.0f)
         return;
@@ -125,15 +159,11 @@ void Car::Turn() {
         if ((20.0f < e && e < 280.0f && axisY < 0.0f) || (40.0f < e && e < 300.0f && axisY > 0.0f))
             axisY = 0.0f;
     } else {
-        const float a = gun->localEulerAngles().y + axisY * speedR;
+        const float a = gun->localEulerAngles().y + axisY * step;
         if (!(a < 50.0f || a > 310.0f))
             return;
     }
-    TurnGun();
-}
-
-void Car::TurnGun() {
-    gun->Rotate(gunAxis, axisY * speedR, Space::Self);
+    gun->Rotate(gunAxis, axisY * step, Space::Self);
 }
 
 void Car::Aim() {
@@ -144,11 +174,14 @@ void Car::Aim() {
 }
 
 glm::vec3 Car::GetGunShootFx() const {
-    if (type == 0)
-        return -gun->right();
-    if (type == 1)
-        return gun->forward();
-    return muzzle->forward();
+    const glm::vec3 fx = type == 0 ? -gun->right() : type == 1 ? gun->forward() : muzzle->forward();
+    const auto* tilt = GetComponent<GroundTilt>();
+    return tilt ? tilt->ShownDirection(fx) : fx;
+}
+
+glm::vec3 Car::MuzzlePosition() const {
+    const auto* tilt = GetComponent<GroundTilt>();
+    return tilt ? tilt->ShownPoint(muzzle->position()) : muzzle->position();
 }
 
 void Car::FixedUpdate() {
@@ -163,19 +196,24 @@ void Car::OpenFire() {
     if (!isAlive || shootCDTime < shootMaxCDTime)
         return;
     shootCDTime = 0.0f;
-    SceneObject* shell = world().Instantiate(*bombPrefab, muzzle->position(), gun->rotation());
+    const auto* tilt = GetComponent<GroundTilt>();
+    SceneObject* shell = world().Instantiate(*bombPrefab, MuzzlePosition(),
+                                             tilt ? tilt->tilt * gun->rotation() : gun->rotation());
     glm::vec3 velocity;
     if (type == 0) {
         GameSound::Play("cannonOpenfire");
         velocity = GetGunShootFx() * power;
     } else {
+        GameSound::Play(type == 1 ? "tankOpenfire" : "manOpenfire");
         velocity = GetGunShootFx() * kStraightShotSpeed;
     }
     if (auto* body = shell->GetComponent<Rigidbody>())
         body->SetVelocity(velocity);
     if (auto* bomb = shell->GetComponent<Bomb>()) {
         bomb->source = nickname;
+        bomb->sourceSeat = seat;
         bomb->team = gameObject().layer;
+        onFired.Invoke(this, bomb, velocity);
     }
 }
 
@@ -190,13 +228,13 @@ void Car::OnCollisionEnter(const Collision& collision) {
     if (other.CompareTag("Bullet")) {
         GameSound::Play("hit");
         const Bomb& bomb = *other.GetComponent<Bomb>();
-        onStruck.Invoke(this, bomb.source, other.transform().position());
-        Hurt(kHitDamage, bomb.source, 1, KillerTeam(bomb.team), teamId);
+        onStruck.Invoke(this, bomb.sourceSeat, other.transform().position());
+        Hurt(kHitDamage, bomb.source, bomb.sourceSeat, 1, KillerTeam(bomb.team), teamId);
     }
     if (other.CompareTag("Explosion")) {
         const Explosion& explosion = *other.GetComponent<Explosion>();
-        onStruck.Invoke(this, explosion.source, other.transform().position());
-        Hurt(kExplosionDamage, explosion.source, 2, KillerTeam(explosion.team), teamId);
+        onStruck.Invoke(this, explosion.sourceSeat, other.transform().position());
+        Hurt(kExplosionDamage, explosion.source, explosion.sourceSeat, 2, KillerTeam(explosion.team), teamId);
     }
     if (other.CompareTag("DeadLine")) {
         health = 0.0f;
@@ -206,25 +244,28 @@ void Car::OnCollisionEnter(const Collision& collision) {
     }
 }
 
-void Car::Hurt(float damage, const std::string& source, int type_, int killerTeamId, int bekilledTeamId) {
+void Car::Hurt(float damage, const std::string& source, int sourceSeat, int type_, int killerTeamId,
+               int bekilledTeamId) {
     health = std::max(health - damage, 0.0f);
     if (hp_img)
         hp_img->fillAmount = health / maxHealth;
     if (health != 0.0f)
         return;
     killer_ = source;
+    killerSeat_ = sourceSeat;
     killerTeam_ = killerTeamId;
-    if (nickname != "Player" && hp_img) {
+    if (seat != kPlayerSeat && hp_img) {
         if (Transform* bar = hp_img->transform().parent())
             bar->gameObject().SetActive(false);
     }
     if (Game::instance)
-        Game::instance->ScoreCount(source, nickname, type_, killerTeamId, bekilledTeamId);
+        Game::instance->ScoreCount(source, nickname, type_, killerTeamId, bekilledTeamId, sourceSeat, seat);
     Boom();
 }
 
 void Car::Boom() {
     isAlive = false;
+    onDied.Invoke(this);
     temp_layer = gameObject().layer;
     gameObject().layer = Layers::Default;
     if (type == 0 || type == 1) {
@@ -266,10 +307,10 @@ void Car::Born() {
     if (GetComponent<Player>()) {
         if (PlayerManager::instance)
             PlayerManager::instance->ShowChooseCarPannel();
-    } else if (GetComponent<Robot>()) {
+    } else if (GetComponent<Robot>() || GetComponent<NetPlayer>()) {
         const int t = Layers::LayerToName(temp_layer) == "Player" ? 0 : 1;
         if (PlayerManager::instance)
-            PlayerManager::instance->LiveRobot(type, nickname, t);
+            PlayerManager::instance->LiveRobot(type, nickname, t, seat);
     }
     world().Destroy(&gameObject());
 }

@@ -16,6 +16,7 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
+#include "widgets/CoverClearance.h"
 
 void Player::Start() {
     CarStart();
@@ -57,9 +58,13 @@ void Player::CheckAxis() {
             continue;
         if (touch.phase == TouchPhase::Ended)
             auto_fire = false;
-        axisX = std::clamp(touch.deltaPosition.x, -kMaxDrag, kMaxDrag) * aimSensitivity;
-        axisY = std::clamp(touch.deltaPosition.y, -kMaxDrag, kMaxDrag) * aimSensitivity *
-                (invertAim ? -1.0f : 1.0f);
+        // The inputs are pixels per tuned frame, so a drag turns as far at any frame rate and the
+        // clamp is the same drag speed everywhere.
+        const float frames = FrameScale();
+        const float most = kMaxDrag * frames;
+        const float perFrame = frames > 0.0f ? aimSensitivity / frames : 0.0f;
+        axisX = std::clamp(touch.deltaPosition.x, -most, most) * perFrame;
+        axisY = std::clamp(touch.deltaPosition.y, -most, most) * perFrame * (invertAim ? -1.0f : 1.0f);
         return;
     }
     axisX = 0.0f;
@@ -85,7 +90,8 @@ bool Player::OnControl(int fingerId) const {
 
 void Player::CrosshairCheck() {
     RaycastHit hit;
-    if (!Physics::Raycast(muzzle->position(), muzzle->forward(), hit, Physics::kMaxRayDistance))
+    // Along the barrel as drawn, which is where the shot goes.
+    if (!Physics::Raycast(MuzzlePosition(), GetGunShootFx(), hit, Physics::kMaxRayDistance))
         return;
     if (hit.gameObject->CompareTag("Bullet"))
         return;
@@ -101,7 +107,9 @@ void Player::CrosshairCheck() {
         }
     }
     const glm::vec3 screen = GetScreenPosition(hit.point);
-    crosshair->gameObject().GetComponent<RectTransform>()->anchoredPosition = {screen.x, screen.y};
+    auto* mark = crosshair->gameObject().GetComponent<RectTransform>();
+    mark->anchoredPosition = {screen.x, screen.y};
+    CoverClearance::MoveBelow(*mark);
 }
 
 glm::vec3 Player::GetScreenPosition(const glm::vec3& point) const {

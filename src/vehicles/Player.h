@@ -33,7 +33,7 @@ public:
     // The power as the slider shows it, a fraction of the most power.
     float PowerFraction() const { return power / maxPower; }
 
-    // Clamp of a drag, in pixels per frame.
+    // Clamp of a drag, in pixels per tuned frame.
     static constexpr float kMaxDrag = 10.0f;
 
 private:

@@ -98,9 +98,10 @@ void Robot::CheckAimRotation() {
     // good (a halted robot would never line up nor fire): the last step turns what is left,
     // rounded up to a sixteenth of a step. So few step sizes stay the same on every build,
     // whatever the last bit of its maths library's arc cosine.
-    const float step = kTurnInput * GetSpeedR();
-    const float input =
-        findEnemy ? kTurnInput * std::min(1.0f, std::ceil(16.0f * off / step) / 16.0f) : kTurnInput;
+    const float step = kTurnInput * GetSpeedR() * FrameScale();
+    const float input = findEnemy && step > 0.0f
+                            ? kTurnInput * std::min(1.0f, std::ceil(16.0f * off / step) / 16.0f)
+                            : kTurnInput;
     // Exactly ahead or behind has no side: turn right.
     axisX = side < 0.0f ? -input : input;
 }
@@ -108,18 +109,28 @@ void Robot::CheckAimRotation() {
 void Robot::CountAngleAndPower(const glm::vec3& target) {
     if (beginGunTurn)
         return;
-    const glm::vec3 m = muzzle->position();
+    const glm::vec3 m = MuzzlePosition();
     const float g = std::fabs(Physics::instance()->gravity().y);
-    YThanAim = Random::Range(1.0f, 5.0f);
-    velocity = LobVelocity(m, target, YThanAim, g);
-    // A lob steeper than the gun can lift would hold the gun against its limit for good: take
-    // the steepest shot it can, or back off when even that cannot reach.
-    const float elevation =
-        glm::degrees(std::atan2(velocity.y, glm::length(glm::vec2(velocity.x, velocity.z))));
-    if (elevation > kSteepestLob && !LobAtElevation(m, target, kSteepestLob, g, velocity)) {
-        DriveAwayFrom(target);
-        return;
+    // A lob that comes down beside the cannon, on a ridge just ahead, would burst on itself: draw
+    // another apex, and try again on a later frame when none clears. While the gun cools down its
+    // shot is lost anyway, and the way is looked at again before a shot is fired.
+    const bool ready = GetShootCDTime() >= GetShootMaxCDTime();
+    bool clear = false;
+    for (int draw = 0; draw < kLobDraws && !clear; ++draw) {
+        YThanAim = Random::Range(1.0f, 5.0f);
+        velocity = LobVelocity(m, target, YThanAim, g);
+        // A lob steeper than the gun can lift would hold the gun against its limit for good: take
+        // the steepest shot it can, or back off when even that cannot reach.
+        const float elevation =
+            glm::degrees(std::atan2(velocity.y, glm::length(glm::vec2(velocity.x, velocity.z))));
+        if (elevation > kSteepestLob && !LobAtElevation(m, target, kSteepestLob, g, velocity)) {
+            DriveAwayFrom(target);
+            return;
+        }
+        clear = !ready || !LandsOnItself(PlannedShot(velocity));
     }
+    if (!clear)
+        return;
     need_power = glm::length(velocity);
     beginGunTurn = true;
     axisY = GetGunShootFx().y > MathUtil::Normalized(velocity).y ? -1.0f : 1.0f;
@@ -154,7 +165,7 @@ bool Robot::LobAtElevation(const glm::vec3& m, const glm::vec3& target, float el
 }
 
 void Robot::CountAngle(const glm::vec3& target) {
-    velocity = target - muzzle->position();
+    velocity = target - MuzzlePosition();
     beginGunTurn = true;
     axisY = GetGunShootFx().y > MathUtil::Normalized(velocity).y ? -1.0f : 1.0f;
 }
@@ -162,14 +173,82 @@ void Robot::CountAngle(const glm::vec3& target) {
 void Robot::ChangeAxisY() {
     if (!beginGunTurn)
         return;
-    if (std::fabs(GetGunShootFx().y - MathUtil::Normalized(velocity).y) < 0.01f) {
+    const float have = GetGunShootFx().y;
+    const float want = MathUtil::Normalized(velocity).y;
+    // A gun held at its limit short of the lift it wants (a slope can lean the wanted shot out
+    // of its reach) fires as it stands rather than waiting there for ever.
+    gunStillFrames_ = std::fabs(have - lastGunLift_) < kGunStill ? gunStillFrames_ + 1 : 0;
+    lastGunLift_ = have;
+    if (std::fabs(have - want) < kStopBand || gunStillFrames_ >= kGunStillFrames) {
+        gunStillFrames_ = 0;
         Log::Write("停止");
         axisY = 0.0f;
         beginGunTurn = false;
+        // Held, the shot is aimed anew on a later frame, when the way may be clear. A gun still
+        // cooling down loses the shot anyway: its way is not worth looking at.
+        // Only a shell that leaves counts; a request the cooldown refuses is no shot.
+        const bool ready = IsAlive() && GetShootCDTime() >= GetShootMaxCDTime();
+        if (ready && HoldsFire())
+            return;
         power = need_power;
         OpenFire();
-        ++shotsAtTarget;
+        if (ready)
+            ++shotsAtTarget;
+        return;
     }
+    // A long frame's step could jump the gun over the narrow band it must stop in and send it on
+    // to its limit: the step is cut to end just inside the band's near edge, where a gun moving in
+    // 120ths of a second stops. At that rate a step is smaller than what is left, so it is never cut.
+    const float stopAt = std::clamp(want + std::copysign(kStopBand * 0.4f, have - want), -1.0f, 1.0f);
+    const float left = std::fabs(std::asin(stopAt) - std::asin(std::clamp(have, -1.0f, 1.0f)));
+    const float step = GetSpeedR() * FrameScale();
+    if (step > 0.0f && axisY != 0.0f)
+        axisY = std::copysign(std::min(1.0f, glm::degrees(left) / step), axisY);
+}
+
+ShotPath Robot::PlannedShot(const glm::vec3& launch) const {
+    const unsigned ground = Layers::Mask({"Terrain"});
+    const glm::vec3 m = MuzzlePosition();
+    if (type == 0)
+        return ShotPath::Lob(m, launch, std::fabs(Physics::instance()->gravity().y), ground);
+    return ShotPath::Straight(m, m + launch, ground);
+}
+
+bool Robot::HoldsFire() const {
+    // The cannon's shell leaves along the barrel as it stands, matched to the lob in lift only.
+    if (BarrelInGround())
+        return true;
+    const ShotPath path = PlannedShot(type == 0 ? GetGunShootFx() * need_power : velocity);
+    return MateInLine(path) || (type == 0 && LandsOnItself(path));
+}
+
+bool Robot::BarrelInGround() const {
+    // Pressed against a bank, the muzzle can stand in or past it: the shot would start inside
+    // the ground and burst in the robot's face.
+    const glm::vec3 from = gun->position();
+    const glm::vec3 to = MuzzlePosition();
+    const float length = glm::distance(from, to);
+    return length > 0.0f &&
+           Physics::Raycast(from, (to - from) / length, length + kMuzzleClearance, Layers::Mask({"Terrain"}));
+}
+
+bool Robot::LandsOnItself(const ShotPath& path) const {
+    return glm::distance(path.End(), transform().position()) <= kBlastReach;
+}
+
+bool Robot::MateInLine(const ShotPath& path) const {
+    const glm::vec3 m = MuzzlePosition();
+    const glm::vec3 middle = 0.5f * (m + path.End());
+    const float reach = 0.5f * glm::distance(m, path.End()) + std::max(kMateClearance, kBlastReach);
+    const unsigned ownLayer = 1u << gameObject().layer;
+    for (Collider* c : Physics::OverlapSphere(middle, reach, ownLayer)) {
+        if (c->transform().IsChildOf(transform()))
+            continue;
+        const glm::vec3 p = c->transform().position();
+        if (path.DistanceTo(p) < kMateClearance || (type == 0 && glm::distance(path.End(), p) <= kBlastReach))
+            return true;
+    }
+    return false;
 }
 
 glm::vec3 Robot::AimPointAt(SceneObject* enemy, const glm::vec3& at) {

@@ -8,10 +8,17 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/input/Screen.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "vehicles/Player.h"
 #include "vehicles/Robot.h"
 #include "widgets/PlayerVehicle.h"
+
+namespace {
+// The arrow comes in from the edge in this many steps at most (the last one is the middle).
+constexpr int kSteps = 50;
+}  // namespace
 
 glm::vec2 EnemyPointer::EdgePosition(const glm::vec3& v, glm::vec2 size, float margin) {
     glm::vec2 d{v.x - 0.5f, v.y - 0.5f};
@@ -62,7 +69,26 @@ void EnemyPointer::Update() {
         return;
     const RectTransform* area = arrow->transform().parent()->gameObject().GetComponent<RectTransform>();
     const glm::vec2 place = EdgePosition(v, area->rect().size(), margin);
+    std::vector<Rect> taken{Screen::covered()};
+    for (const Ref<RectTransform>& r : keepOut) {
+        if (r && r->gameObject().activeInHierarchy())
+            taken.push_back(r->ScreenRect());
+    }
+    // Stepped in along `place` towards the middle: the arrow's screen rectangle moves by the
+    // canvas's pixels per unit times its anchored position.
     arrow->anchoredPosition = place;
+    const Rect edge = arrow->ScreenRect();
+    const Canvas* canvas = arrow->rootCanvas();
+    const glm::vec2 pixels = place * (canvas ? canvas->scaleFactor() : 1.0f);
+    for (int step = 0; step <= kSteps; ++step) {
+        const float in = static_cast<float>(step) / kSteps;
+        const Rect at{edge.x - in * pixels.x, edge.y - in * pixels.y, edge.width, edge.height};
+        if (step == kSteps ||
+            std::none_of(taken.begin(), taken.end(), [&](const Rect& t) { return t.Overlaps(at); })) {
+            arrow->anchoredPosition = place * (1.0f - in);
+            break;
+        }
+    }
     if (glyph)
         glyph->text = ArrowFor(place);
 }

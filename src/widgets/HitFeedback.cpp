@@ -6,11 +6,9 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "vehicles/Car.h"
-
-namespace {
-constexpr const char* kPlayer = "Player";
-}
+#include "widgets/EnemyPointer.h"
 
 float HitFeedback::BearingFromView(const glm::vec3& eye, const glm::vec3& forward, const glm::vec3& from) {
     const glm::vec2 ahead{forward.x, forward.z};
@@ -41,22 +39,39 @@ void HitFeedback::Start() {
         damageMark->gameObject().SetActive(false);
 }
 
-void HitFeedback::OnStruck(Car* victim, std::string shooter, glm::vec3 from) {
-    if (shooter == kPlayer && victim->GetNickname() != kPlayer && hitMarker) {
+void HitFeedback::OnStruck(Car* victim, int shooterSeat, glm::vec3 from) {
+    if (shooterSeat == Car::kPlayerSeat && victim->seat != Car::kPlayerSeat && hitMarker) {
         hitLeft_ = kHitMarkerSeconds;
         hitMarker->gameObject().SetActive(true);
     }
     const Camera* camera = Camera::main();
-    if (victim->GetNickname() == kPlayer && damageMark && camera) {
+    if (victim->seat == Car::kPlayerSeat && damageMark && camera) {
         const Transform& view = camera->transform();
-        damageMark->anchoredPosition = RingPosition(BearingFromView(view.position(), view.forward(), from));
+        const glm::vec2 place = RingPosition(BearingFromView(view.position(), view.forward(), from));
+        if (damagePointer)
+            damagePointer->anchoredPosition = place;
+        if (damageGlyph)
+            damageGlyph->text = EnemyPointer::ArrowFor(place);
         damageLeft_ = kDamageMarkSeconds;
         damageMark->gameObject().SetActive(true);
+        CentreOnCrosshair();
     }
+}
+
+void HitFeedback::CentreOnCrosshair() {
+    glm::vec2 centre{0.0f};
+    for (const Ref<RectTransform>& c : crosshairs) {
+        if (c && c->gameObject().activeInHierarchy())
+            centre = c->anchoredPosition;
+    }
+    damageMark->anchoredPosition = centre;
 }
 
 void HitFeedback::Update() {
     const float dt = Time::deltaTime();
+    // The crosshair moves with the gun: the ring stays round it.
+    if (damageLeft_ > 0.0f && damageMark)
+        CentreOnCrosshair();
     if (hitLeft_ > 0.0f && (hitLeft_ -= dt) <= 0.0f && hitMarker)
         hitMarker->gameObject().SetActive(false);
     if (damageLeft_ > 0.0f && (damageLeft_ -= dt) <= 0.0f && damageMark)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -9,6 +10,7 @@
 
 class Car;
 class RectTransform;
+class Text;
 
 // What a player reads at a glance in the middle of the screen: a hit marker for a moment when
 // the player's shell strikes another vehicle, and a mark on a ring around the middle that points
@@ -16,9 +18,15 @@ class RectTransform;
 class HitFeedback : public Cloneable<HitFeedback> {
 public:
     Ref<RectTransform> hitMarker;
+    // The ring drawn around the crosshair while a blow is shown, the mark on it that points
+    // towards the blow, and the mark's arrow.
     Ref<RectTransform> damageMark;
-    // Distance of the damage mark from the screen's middle, in canvas units.
-    float ringRadius = 300.0f;
+    Ref<RectTransform> damagePointer;
+    Ref<Text> damageGlyph;
+    // The crosshairs the ring centres on, whichever is shown (the screen's middle without one).
+    std::vector<Ref<RectTransform>> crosshairs;
+    // Distance of the pointing mark from the ring's centre, in canvas units.
+    float ringRadius = 150.0f;
     static constexpr float kHitMarkerSeconds = 0.3f;
     static constexpr float kDamageMarkSeconds = 1.2f;
 
@@ -31,7 +39,8 @@ public:
     void Update() override;
 
 private:
-    void OnStruck(Car* victim, std::string shooter, glm::vec3 from);
+    void OnStruck(Car* victim, int shooterSeat, glm::vec3 from);
+    void CentreOnCrosshair();
 
     float hitLeft_ = 0.0f;
     float damageLeft_ = 0.0f;

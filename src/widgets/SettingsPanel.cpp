@@ -56,7 +56,10 @@ void OnFlip(SettingsPanel* owner, const Ref<Toggle>& toggle, Set set, void (Sett
 void SettingsPanel::Start() {
     // Each change is stored, then the panel shows and applies what the store now holds.
     const auto refresh = &SettingsPanel::Apply;
-    OnSlide(this, sensitivity, Settings::SetAimSensitivity, refresh);
+    // A drag ends on a marked step: 1.00× can always be found again.
+    OnSlide(
+        this, sensitivity, [](float v) { Settings::SetAimSensitivity(Settings::NearestSensitivityStep(v)); },
+        refresh);
     OnSlide(this, deadZone, Settings::SetDeadZone, refresh);
     OnSlide(this, musicVolume, Settings::SetMusicVolume, refresh);
     OnSlide(this, effectsVolume, Settings::SetEffectsVolume, refresh);

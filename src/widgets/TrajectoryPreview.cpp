@@ -11,6 +11,7 @@
 #include "platform/physics/RaycastHit.h"
 #include "platform/ui/RectTransform.h"
 #include "vehicles/Player.h"
+#include "widgets/CoverClearance.h"
 #include "widgets/PlayerVehicle.h"
 
 TrajectoryPreview::Path TrajectoryPreview::Predict(const glm::vec3& origin, const glm::vec3& velocity,
@@ -55,7 +56,7 @@ void TrajectoryPreview::Update() {
         Hide();
         return;
     }
-    const Path path = Predict(cannon->muzzle->position(), cannon->GetGunShootFx() * cannon->GetPower(),
+    const Path path = Predict(cannon->MuzzlePosition(), cannon->GetGunShootFx() * cannon->GetPower(),
                               Physics::instance()->gravity(), Layers::Mask({"Terrain"}));
     const RectTransform* area =
         dots.front()->transform().parent()->gameObject().GetComponent<RectTransform>();
@@ -66,8 +67,12 @@ void TrajectoryPreview::Update() {
         RectTransform* dot = dots[i].Get();
         const std::size_t index = (path.points.size() - 1) * (i + 1) / n;
         const glm::vec3 v = camera->WorldToViewportPoint(path.points[index]);
-        const bool shown = v.z > 0.0f && (path.lands || i + 1 < n);
-        dot->gameObject().SetActive(shown);
+        const bool landing = i + 1 == n;
         dot->anchoredPosition = {(v.x - 0.5f) * size.x, (v.y - 0.5f) * size.y};
+        // The path may pass behind the banner; the landing point is marked at its edge.
+        if (landing)
+            CoverClearance::MoveBelow(*dot);
+        const bool shown = v.z > 0.0f && (path.lands || !landing) && !CoverClearance::Meets(*dot);
+        dot->gameObject().SetActive(shown);
     }
 }

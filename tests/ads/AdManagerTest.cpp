@@ -231,7 +231,7 @@ TEST_F(AdManagerTest, EveryMenuBuiltMirrorsTheEvents) {
             world.Step(0.01f);
         }
         ASSERT_TRUE(label);
-        ASSERT_FALSE(before);  // the first menu's label went with its scene
+        ASSERT_FALSE(before);           // the first menu's label went with its scene
         EXPECT_EQ(label->text, shown);  // the status so far, on the new label
         sdk.banner.onClick.Emit(nullptr, {"p" + std::to_string(round), {}});
         world.Step(0.01f);
@@ -320,6 +320,28 @@ TEST(LocalAdNetworkTest, LoadsShowsAndRewardsOnItsOwnThread) {
     net.Drain();
     EXPECT_EQ(loads.load(), 2);  // the next advert loaded on its own
     EXPECT_EQ(offThread.load(), loads.load() + rewards.load());
+}
+
+// A phone page 844 points wide that draws at fewer pixels per point while frames come slowly:
+// the banner asked for at 3 pixels a point stays half the width and 100 / 3 points high.
+TEST(LocalAdNetworkTest, BannerKeepsItsSizeInPointsWhenThePixelsPerPointChange) {
+    LocalAdNetwork net(LocalAdNetwork::Settings{0.0, 0.0, 1.0, 30.0, 1});
+    net.SetScreen(2532, 3.0f);
+    net.Banner().LoadBanner("b", {{kBannerAdSizeKey, BannerSize{1266, 100, true}}});
+    net.Banner().ShowBanner("b", BannerPosition::Top);
+    net.Drain();
+    ASSERT_TRUE(net.CurrentBanner().visible);
+    struct Case {
+        float pixelsPerPoint;
+        int width, height;
+    };
+    for (const Case c :
+         {Case{3.0f, 1266, 100}, Case{2.0f, 844, 67}, Case{1.5f, 633, 50}, Case{1.0f, 422, 33}}) {
+        net.SetScreen(static_cast<int>(844 * c.pixelsPerPoint), c.pixelsPerPoint);
+        const BannerSize size = net.CurrentBanner().size;
+        EXPECT_EQ(size.width, c.width) << c.pixelsPerPoint;
+        EXPECT_EQ(size.height, c.height) << c.pixelsPerPoint;
+    }
 }
 
 }  // namespace

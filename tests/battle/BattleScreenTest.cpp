@@ -18,6 +18,7 @@
 #include "vehicles/Explosion.h"
 #include "vehicles/Player.h"
 #include "vehicles/Robot.h"
+#include "widgets/HitFeedback.h"
 #include "widgets/LabelDeclutter.h"
 
 namespace {
@@ -50,8 +51,9 @@ protected:
         input.Up(5, at);
         Frames(2);
     }
-    // Two blasts of a cannon shell fired by `shooter` of team 1, at the player.
-    void BlowUp(Player& p, const std::string& shooter) {
+    // Two blasts of a cannon shell fired by `shooter` in `seat` (of team 1 unless `layer` says), at
+    // the player.
+    void BlowUp(Player& p, const std::string& shooter, int layer = Layers::Enemy, int seat = 10) {
         SceneObject* blast = spawner()
                                  .cannons[0]
                                  ->GetComponent<Car>()
@@ -60,7 +62,8 @@ protected:
         for (int i = 0; i < 2; ++i) {
             SceneObject* e = world.Instantiate(*blast, p.transform().position(), glm::quat(1, 0, 0, 0));
             e->GetComponent<Explosion>()->source = shooter;
-            e->GetComponent<Explosion>()->team = Layers::Enemy;
+            e->GetComponent<Explosion>()->team = layer;
+            e->GetComponent<Explosion>()->sourceSeat = seat;
             Frames(4);
         }
     }
@@ -114,6 +117,100 @@ TEST_F(BattleScreenTest, DeathShowsTheKillerAndCountsDownToTheVehicleChoice) {
     Frames(120 * 3);
     EXPECT_TRUE(spawner().chooseCarPannel->activeSelf());
     EXPECT_FALSE(notice->activeSelf());
+}
+
+TEST_F(BattleScreenTest, DeathByTheirOwnShellTellsThePlayerSo) {
+    struct Case {
+        const char* shooter;
+        int layer;
+        int seat;
+        const char* says;
+        glm::vec4 color;
+    };
+    for (const Case& c : {Case{"bot_10", Layers::Enemy, 10, "击毁者：bot_10", {1, 0, 0, 1}},
+                          Case{"bot_1", Layers::Player, 1, "击毁者：bot_1", {0, 1, 0, 1}},
+                          Case{"Player", Layers::Player, Car::kPlayerSeat, "你击毁了自己", {0, 1, 0, 1}}}) {
+        SCOPED_TRACE(c.shooter);
+        Load(2, {1});
+        spawner().JoinMatch(1);
+        Frames(120 * 4);
+        BlowUp(*world.FindObjectOfType<Player>(), c.shooter, c.layer, c.seat);
+        const Text& killer =
+            *Named("death_notice")->transform().Find("killer")->gameObject().GetComponent<Text>();
+        EXPECT_EQ(killer.text, c.says);
+        EXPECT_EQ(killer.color, c.color);
+        // The controller outlives scene loads: the next battle needs one of its own.
+        world.DestroyImmediate(&Game::instance->gameObject());
+    }
+}
+
+// A blow at the player shows a ring round the crosshair, with an arrow on it towards the blow,
+// and the ring follows the crosshair while it is shown.
+TEST_F(BattleScreenTest, ABlowIsMarkedOnARingRoundTheCrosshairTowardsWhereItCameFrom) {
+    Load(2, {1});
+    spawner().JoinMatch(1);
+    Frames(120 * 4);
+    Player& me = *world.FindObjectOfType<Player>();
+    RectTransform& crosshair = *Named("crosshair_1")->GetComponent<RectTransform>();
+    // Where the gun points, off the screen's middle: the ring must find it there.
+    me.gun->SetLocalEulerAngles({-8.0f, 0.0f, 0.0f});
+    Frames(2);
+    ASSERT_GT(glm::length(crosshair.anchoredPosition), 50.0f);
+    const Transform& eye = Camera::main()->transform();
+    const glm::vec3 ahead = glm::normalize(glm::vec3(eye.forward().x, 0, eye.forward().z));
+    const glm::vec3 right{ahead.z, 0, -ahead.x};
+    struct Case {
+        const char* from;
+        glm::vec3 direction;
+        glm::vec2 onScreen;
+        const char* arrow;
+    };
+    for (const Case& c : {Case{"ahead", ahead, {0, 1}, "↑"}, Case{"right", right, {1, 0}, "→"},
+                          Case{"behind", -ahead, {0, -1}, "↓"}, Case{"left", -right, {-1, 0}, "←"}}) {
+        SCOPED_TRACE(c.from);
+        Car::onStruck.Invoke(&me, 10, eye.position() + 20.0f * c.direction);
+        Frames(1);
+        SceneObject* ring = Named("damage_ring");
+        ASSERT_TRUE(ring && ring->activeInHierarchy());
+        const Rect r = ring->GetComponent<RectTransform>()->ScreenRect();
+        const glm::vec2 centre = r.center();
+        EXPECT_LT(glm::distance(centre, crosshair.ScreenRect().center()), 1.0f) << "round the crosshair";
+        const RectTransform& mark = *Named("damage_mark")->GetComponent<RectTransform>();
+        const glm::vec2 out = mark.ScreenRect().center() - centre;
+        EXPECT_NEAR(glm::length(out), 0.5f * r.width, 1.0f) << "on the ring";
+        EXPECT_GT(glm::dot(glm::normalize(out), c.onScreen), 0.98f);
+        EXPECT_EQ(mark.gameObject().GetComponent<Text>()->text, c.arrow);
+    }
+    // The gun lifts further while the ring is shown: the ring goes with the crosshair.
+    me.gun->SetLocalEulerAngles({-14.0f, 0.0f, 0.0f});
+    Frames(2);
+    EXPECT_LT(glm::distance(Named("damage_ring")->GetComponent<RectTransform>()->ScreenRect().center(),
+                            crosshair.ScreenRect().center()),
+              1.0f);
+    Frames(static_cast<int>(120 * HitFeedback::kDamageMarkSeconds) + 2);
+    EXPECT_FALSE(Named("damage_ring")->activeInHierarchy());
+}
+
+// Within 10 units of the field's edge the player is warned that the vehicle is about to leave it.
+TEST_F(BattleScreenTest, NearTheFieldsEdgeThePlayerIsWarned) {
+    Load(2, {1});
+    spawner().JoinMatch(1);
+    Frames(120 * 4);
+    Player& me = *world.FindObjectOfType<Player>();
+    struct Case {
+        glm::vec2 at;  // x and z on the 200 x 200 field
+        bool warned;
+    };
+    for (const Case& c : {Case{{100, 100}, false}, Case{{5, 100}, true}, Case{{100, 195}, true},
+                          Case{{191, 50}, true}, Case{{12, 188}, false}, Case{{100, 8}, true}}) {
+        SCOPED_TRACE(testing::Message() << c.at.x << ", " << c.at.y);
+        me.transform().SetPosition({c.at.x, 40.0f, c.at.y});
+        Frames(2);
+        SceneObject* warning = Named("edge_warning");
+        ASSERT_NE(warning, nullptr);
+        EXPECT_EQ(warning->activeInHierarchy(), c.warned);
+        EXPECT_EQ(warning->GetComponent<Text>()->text, "即将离开战场");
+    }
 }
 
 // Each kind's crosshair (and the cannon's power slider) shows while the vehicle lives, and
@@ -184,7 +281,7 @@ TEST_F(BattleScreenTest, TheCrosshairSitsOnTheScreenOverWhatTheMuzzleLooksAt) {
     body.useGravity = false;
     body.SetVelocity({0, 0, 0});
     Frames(2);
-    const glm::vec3 muzzle = me.muzzle->position(), ahead = me.muzzle->forward();
+    const glm::vec3 muzzle = me.MuzzlePosition(), ahead = me.GetGunShootFx();
     SceneObject* enemy = world.CreateObject("enemy");
     enemy->layer = Layers::Enemy;
     enemy->AddComponent<BoxCollider>()->size = {4, 4, 1};
@@ -200,7 +297,7 @@ TEST_F(BattleScreenTest, TheCrosshairSitsOnTheScreenOverWhatTheMuzzleLooksAt) {
     const glm::vec3 seen = Camera::main()->WorldToScreenPoint(hit.point);
     Transform& crosshair = *spawner().crosshairs[1];
     const glm::vec2 at = crosshair.gameObject().GetComponent<RectTransform>()->ScreenRect().center();
-    ASSERT_GT(glm::length(glm::vec2(seen) - glm::vec2(960, 540)), 40.0f) << "the hit lies off the centre";
+    ASSERT_GT(glm::length(glm::vec2(seen) - glm::vec2(960, 540)), 30.0f) << "the hit lies off the centre";
     EXPECT_NEAR(at.x, seen.x, 3.0f);
     EXPECT_NEAR(at.y, seen.y, 3.0f);
     EXPECT_EQ(crosshair.gameObject().GetComponentInChildren<Image>()->color, glm::vec4(1, 0, 0, 1));

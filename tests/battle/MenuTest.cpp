@@ -3,13 +3,20 @@
 #include "battle/Begin.h"
 #include "battle/DataManager.h"
 #include "battle/MenuFixture.h"
+#include "battle/Settings.h"
 #include "content/GameScenes.h"
 #include "platform/core/IntStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/ui/PointerHandler.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "support/HeardSounds.h"
+#include "support/ScratchStore.h"
 #include "widgets/AudioManager.h"
+#include "widgets/RefusalHint.h"
 
 namespace {
 
@@ -85,6 +92,70 @@ TEST_F(MenuTest, TheLastRobotKindCannotBeUnticked) {
     Menu().kind_toggles[0]->OnPointerClick({});
     EXPECT_EQ(Kinds(), (std::vector<int>{2, 0}));
     EXPECT_TRUE(soldier.interactable);
+}
+
+// A tap on the one kind left says why it stays, for a moment; a tap that is taken says nothing.
+TEST_F(MenuTest, TappingTheLastRobotKindSaysWhyItStays) {
+    // As the interface delivers a tap: to every pointer handler of the tapped object.
+    auto tap = [](Toggle& t) {
+        for (const auto& c : t.gameObject().components())
+            if (auto* h = dynamic_cast<PointerHandler*>(c.get()))
+                h->OnPointerClick({});
+    };
+    SceneObject* hint = world.Find("KindHint");
+    ASSERT_EQ(hint, nullptr) << "hidden until a refused tap";
+    tap(*Menu().kind_toggles[0]);
+    tap(*Menu().kind_toggles[1]);
+    EXPECT_EQ(world.Find("KindHint"), nullptr) << "taps that were taken need no word";
+    Toggle& soldier = *Menu().kind_toggles[2];
+    tap(soldier);
+    EXPECT_TRUE(soldier.isOn());
+    EXPECT_EQ(Kinds(), (std::vector<int>{2}));
+    hint = world.Find("KindHint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->GetComponent<Text>()->text, "至少保留一种机器人");
+    Step(RefusalHint::kShownFor + 0.1);
+    EXPECT_FALSE(hint->activeSelf());
+}
+
+// The info panel places the touch controls where the hand setting puts them.
+TEST_F(MenuTest, TheInfoPanelsControlsFollowTheHandSetting) {
+    struct Case {
+        bool leftHanded;
+        const char* stick;
+        const char* aim;
+        const char* fire;
+    };
+    for (const Case& c : {Case{false, "左下摇杆移动", "右半屏拖动", "右下按钮开火"},
+                          Case{true, "右下摇杆移动", "左半屏拖动", "左下按钮开火"},
+                          Case{false, "左下摇杆移动", "右半屏拖动", "右下按钮开火"}}) {
+        SCOPED_TRACE(c.leftHanded);
+        Settings::SetLeftHanded(c.leftHanded);
+        Menu().OpenInfo();
+        const std::string& rules = Menu().info_text->text;
+        for (const char* part : {c.stick, c.aim, c.fire})
+            EXPECT_NE(rules.find(part), std::string::npos) << part << " in " << rules;
+        EXPECT_NE(rules.find("空格开火"), std::string::npos) << "the keyboard's keys stay";
+        Menu().ClosePanel(Menu().info_panel.Get());
+    }
+}
+
+// The menu plays the music, at the stored music volume: at none, it is silent.
+TEST(MenuMusicTest, TheMenuPlaysTheMusicAtItsVolume) {
+    for (float volume : {1.0f, 0.5f, 0.0f}) {
+        SCOPED_TRACE(volume);
+        ScratchStore store("menu-music");
+        Log::SetEcho(false);
+        World world;
+        Settings::SetMusicVolume(volume);
+        HeardSounds sounds(world, {"bgm1", "click1"});
+        ASSERT_HEARS(sounds.ready());
+        GameScenes::RegisterAll(world);
+        world.LoadSceneNow(GameScenes::Menu);
+        world.Step(0.01f);
+        EXPECT_EQ(sounds.Hears("bgm1"), volume > 0.0f);
+        EXPECT_FALSE(sounds.Hears("click1"));
+    }
 }
 
 // Back from a battle, the menu is built anew over the settings that survived.

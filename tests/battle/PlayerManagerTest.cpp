@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <utility>
 
@@ -9,11 +10,14 @@
 #include "platform/core/MathUtil.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/terrain/Terrain.h"
+#include "platform/terrain/TerrainData.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "terrain/TerrainChunk.h"
 #include "vehicles/Player.h"
 #include "widgets/ButtonExtension.h"
 
@@ -43,14 +47,18 @@ TEST_F(PlayerManagerTest, TeamSizesFollowTheVehicleCount) {
         {5, {"bot_1"}, {"bot_10", "bot_11"}},
         {20, Bots(1, 9), Bots(10, 19)},
         {21, Bots(1, 9), Bots(10, 19)},
-        {22, Bots(1, 10), Bots(10, 20)},  // bot_10 on both sides
+        {22, Bots(1, 10), Bots(11, 21)},  // team 1 counts on from team 0: no name on both sides
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);
         Load(c.n);
         EXPECT_EQ(Team(0), c.team0);
         EXPECT_EQ(Team(1), c.team1);
+        std::set<int> seats;
         for (Robot* r : world.FindObjectsOfType<Robot>()) {
+            // Every robot has a seat of its own; the player's is never among them.
+            EXPECT_NE(r->seat, Car::kPlayerSeat);
+            EXPECT_TRUE(seats.insert(r->seat).second) << r->seat;
             const int team = r->GetTeamId();
             EXPECT_EQ(r->gameObject().layer, team == 0 ? Layers::Player : Layers::Enemy);
             EXPECT_EQ(r->gameObject().name, r->GetNickname());
@@ -261,6 +269,57 @@ TEST_F(ControlTouchTest, ANewCannonsSliderShowsItsOwnPower) {
     Player& second = *world.FindObjectOfType<Player>();
     EXPECT_FLOAT_EQ(second.GetPower(), 20.0f);
     EXPECT_NEAR(slider.value(), 20.0f / 30.0f, 1e-6f);
+}
+
+}  // namespace
+
+namespace {
+
+// The ground along the start lines dug by `depth` from x = 96 to 103 (both teams' lines), then
+// the player and a robot of each team sent in.
+class DugSpawnTest : public BattleSceneWorld {
+protected:
+    void Dig(float depth) {
+        TerrainData& data = *Terrain::activeTerrain()->terrainData;
+        const float cell = data.size().x / static_cast<float>(data.heightmapResolution() - 1);
+        const int c0 = static_cast<int>(std::ceil(96.0f / cell));
+        const int c1 = static_cast<int>(std::floor(103.0f / cell));
+        for (float z : {20.0f, 180.0f}) {
+            const int r0 = static_cast<int>(std::floor(z / cell)) - 2;
+            Grid<float> block = data.GetHeights(c0, r0, c1 - c0 + 1, 5);
+            for (int r = 0; r < block.rows(); ++r) {
+                for (int c = 0; c < block.columns(); ++c)
+                    block(r, c) -= depth / data.size().y;
+            }
+            data.SetHeights(c0, r0, block);
+        }
+        data.SyncHeightmap();
+    }
+};
+
+TEST_F(DugSpawnTest, ASpawnDugDeeperThanTwoUnitsMovesAlongItsLineToTheNearestUndugGround) {
+    struct Case {
+        float depth;
+        float playerX;  // where the player's vehicle enters
+    };
+    // 103 is dug and 104 is not; 96 is dug and 95 is not: the right side is nearer to 100.
+    const Case cases[] = {{1.5f, 100.0f}, {4.0f, 104.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        Load(2, {1});
+        Dig(c.depth);
+        const TerrainChunk& tile = *world.FindObjectOfType<TerrainChunk>();
+        SceneObject* me = spawner().LivePlayer(1);
+        EXPECT_EQ(me->transform().position(), glm::vec3(c.playerX, 50.0f, 20.0f));
+        for (int team : {0, 1}) {
+            for (int i = 0; i < 10; ++i) {
+                const glm::vec3 p =
+                    spawner().LiveRobot(1, "bot_" + std::to_string(i), team)->transform().position();
+                EXPECT_EQ(p.z, team == 0 ? 20.0f : 180.0f);
+                EXPECT_LE(tile.DugDepth(p), PlayerManager::kMaxDugDepth);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/core/IntStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/HeardSounds.h"
 #include "support/ScratchStore.h"
@@ -16,11 +17,19 @@
 
 namespace {
 
-// A stand-in battle holding only the match controller and its labels.
+// A stand-in battle holding only the match controller, its labels and the kill feed.
 void BuildBareBattle(World& w) {
+    SceneObject& feed = RectTransform::Create(w, "count_lines")->gameObject();
+    for (const char* name : {"count_line_1", "count_line_2"}) {
+        SceneObject& row = RectTransform::Create(w, name, &feed.transform())->gameObject();
+        for (const char* label : {"killer", "victim"})
+            RectTransform::Create(w, label, &row.transform())->gameObject().AddComponent<Text>();
+    }
     auto* game = w.CreateObject("Game")->AddComponent<Game>();
     game->FPS_Text = w.CreateObject("fps")->AddComponent<Text>();
     game->score_text = w.CreateObject("score")->AddComponent<Text>();
+    game->item_score_1 = w.CreateObject("team0")->AddComponent<Text>();
+    game->item_score_2 = w.CreateObject("team1")->AddComponent<Text>();
 }
 
 class ResultTest : public ::testing::Test {
@@ -83,9 +92,43 @@ TEST_F(ResultTest, WinShowsWinInGreenAndRecordsABetterScore) {
     EXPECT_EQ(result.title->text, "WIN");
     EXPECT_EQ(result.title->color, glm::vec4(0, 1, 0, 1));
     EXPECT_EQ(result.score->text, "score:30");
-    EXPECT_EQ(result.killnum->text, "再接再厉！");  // scene data, never written
-    store.Reopen();                                 // as on the next launch
+    store.Reopen();  // as on the next launch
     EXPECT_EQ(DataManager::instance->GetMaxScore(), 30);
+}
+
+// The line under the score fits the outcome and announces a new best; the player's kills, deaths
+// and the battle's length follow.
+TEST_F(ResultTest, TheLineFitsTheOutcomeAndTheTallyFollows) {
+    struct Case {
+        bool won;
+        int best;
+        const char* line;
+    };
+    // The player kills three enemies (+30) and itself once (-10): a score of 20.
+    for (const Case& c :
+         {Case{true, 40, "大获全胜！"}, Case{true, 10, "新纪录！"}, Case{false, 40, "再接再厉！"},
+          Case{false, 0, "新纪录！"}, Case{true, 20, "大获全胜！"}}) {
+        SCOPED_TRACE(std::string(c.line) + " best " + std::to_string(c.best));
+        IntStore::Default().SetInt("score", c.best);
+        world.LoadScene(GameScenes::Battle);
+        world.Step(0.01f);
+        world.Step(0.01f);
+        for (int i = 0; i < 3; ++i)
+            Game::instance->ScoreCount("Player", "bot_1" + std::to_string(i), 1, 0, 1, Car::kPlayerSeat,
+                                       11 + i);
+        Game::instance->ScoreCount("Player", "Player", 2, 0, 0, Car::kPlayerSeat, Car::kPlayerSeat);
+        Game::instance->ScoreCount("bot_10", "Player", 1, 1, 0, 10, Car::kPlayerSeat);
+        world.Step(61.5f);
+        Game::instance->GameOver(c.won);
+        world.Step(0.01f);
+        world.Step(0.01f);
+        GameOver& result = *world.FindObjectOfType<GameOver>();
+        EXPECT_EQ(result.score->text, "score:20");
+        EXPECT_EQ(result.killnum->text, c.line);
+        EXPECT_EQ(result.stats->text, "击毁 3   阵亡 2   用时 1:01");
+        world.LoadSceneNow(GameScenes::Menu);
+        world.Step(0.01f);
+    }
 }
 
 TEST_F(ResultTest, ResultResetsRobotKindsAndRestartKeepsMapAndCount) {

@@ -325,16 +325,21 @@ TEST_F(BattleOptionsTest, ChangesInThePausedSettingsPanelAreStoredAndTakeEffectA
     EXPECT_FALSE(Settings::ShowFrameRate());
 }
 
-TEST(MenuDifficultyTest, TheMenusChoiceIsStoredMarkedAndCarriedIntoTheBattle) {
-    ScratchStore store("menu-difficulty");
+// The menu after its first frame, with the settings panel its settings button opens.
+void OpenMenuSettings(World& world) {
     Log::SetEcho(false);
-    World world;
     GameScenes::RegisterAll(world);
     world.LoadSceneNow(GameScenes::Menu);
     world.Step(0.01f);
-    // The difficulty is chosen on the settings panel the menu's settings button opens.
     world.Find("Settings")->GetComponent<Button>()->onClick.Invoke();
     world.Step(0.01f);
+}
+
+TEST(MenuDifficultyTest, TheMenusChoiceIsStoredMarkedAndCarriedIntoTheBattle) {
+    ScratchStore store("menu-difficulty");
+    World world;
+    // The difficulty is chosen on the settings panel the menu's settings button opens.
+    OpenMenuSettings(world);
     auto colour = [&](const char* name) { return world.Find(name)->GetComponent<Image>()->color; };
     EXPECT_NE(colour("Level1"), colour("Level0")) << "normal is marked at first";
     world.Find("Level2")->GetComponent<Button>()->onClick.Invoke();
@@ -345,3 +350,33 @@ TEST(MenuDifficultyTest, TheMenusChoiceIsStoredMarkedAndCarriedIntoTheBattle) {
 }
 
 }  // namespace
+
+// A slide of the aim sensitivity ends on the nearest marked step, so 1.00× is found again.
+TEST(MenuSettingsTest, TheAimSensitivitySnapsToItsMarkedSteps) {
+    ScratchStore store("menu-sensitivity");
+    World world;
+    OpenMenuSettings(world);
+    SettingsPanel* panel = world.FindObjectOfType<SettingsPanel>();
+    ASSERT_NE(panel, nullptr);
+    struct Case {
+        float slid;
+        float kept;
+        const char* shown;
+    };
+    for (const Case& c : {Case{1.8f, 2.0f, "2.00×"}, Case{1.03f, 1.0f, "1.00×"}, Case{0.93f, 1.0f, "1.00×"},
+                          Case{0.3f, 0.25f, "0.25×"}, Case{2.6f, 3.0f, "3.00×"}, Case{3.6f, 4.0f, "4.00×"}}) {
+        SCOPED_TRACE(c.slid);
+        panel->sensitivity->SetValue(c.slid);
+        EXPECT_FLOAT_EQ(Settings::AimSensitivity(), c.kept);
+        EXPECT_FLOAT_EQ(panel->sensitivity->value(), c.kept) << "the handle sits on the step";
+        EXPECT_EQ(panel->values[0]->text, c.shown);
+    }
+    // Each step is marked under the slider, where the handle stands at that value.
+    const RectTransform& bar = *panel->sensitivity->GetComponent<RectTransform>();
+    for (std::size_t i = 0; i < std::size(Settings::kSensitivitySteps); ++i) {
+        const Transform* tick = bar.transform().Find("Step" + std::to_string(i));
+        ASSERT_NE(tick, nullptr) << i;
+        const float at = tick->gameObject().GetComponent<RectTransform>()->anchorMin.x;
+        EXPECT_FLOAT_EQ(at, (Settings::kSensitivitySteps[i] - 0.25f) / 3.75f);
+    }
+}

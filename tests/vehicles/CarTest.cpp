@@ -175,7 +175,9 @@ TEST_F(CarTest, PositiveAxisYLiftsALevelLaunchDirection) {
     }
 }
 
-TEST_F(CarTest, BodyTurnsPerFrameWhateverTheFrameTime) {
+// 0.3 degrees a dragged pixel; the clamp is 10 pixels per 120th of a second, so a long frame
+// takes a longer drag.
+TEST_F(CarTest, BodyTurnsByTheDragClampedPerTunedFrame) {
     for (float dt : {1.0f / 120.0f, 1.0f / 30.0f}) {
         for (float drag : {25.0f, -25.0f, 5.0f}) {
             SCOPED_TRACE(testing::Message() << dt << " " << drag);
@@ -186,7 +188,8 @@ TEST_F(CarTest, BodyTurnsPerFrameWhateverTheFrameTime) {
             for (int i = 0; i < 10; ++i)
                 Drag({drag, 0.0f}, dt);
             const float turned = MathUtil::Wrap360(Yaw(p) - before + 180.0f) - 180.0f;
-            EXPECT_NEAR(turned, 10 * 0.3f * std::clamp(drag, -10.0f, 10.0f), 1e-2f);
+            const float most = 10.0f * dt * 120.0f;
+            EXPECT_NEAR(turned, 10 * 0.3f * std::clamp(drag, -most, most), 1e-2f);
             input.Up(1, finger);
             Frames(1);
             world.DestroyImmediate(&p->gameObject());
@@ -225,17 +228,50 @@ TEST_F(CarTest, WheelsTurnAQuarterTurnInAnEighthOfASecondOfDriving) {
     }
 }
 
-TEST_F(CarTest, OnlyTheCannonsShotIsHeard) {
-    HeardSounds sounds(world, {"cannonOpenfire", "cannonHit", "bulletHit", "hit"});
+TEST_F(CarTest, EachKindsShotIsHeardAsASoundOfItsOwn) {
+    const std::vector<std::string> shots{"cannonOpenfire", "tankOpenfire", "manOpenfire"};
+    HeardSounds sounds(world,
+                       {"cannonOpenfire", "tankOpenfire", "manOpenfire", "cannonHit", "bulletHit", "hit"});
     ASSERT_HEARS(sounds.ready());
     for (int kind : {0, 1, 2}) {
         SCOPED_TRACE(kind);
         Player* p = Drive(kind);
         p->OpenFire();
-        const std::vector<std::string> heard = sounds.Heard();
-        EXPECT_EQ(std::count(heard.begin(), heard.end(), "cannonOpenfire"), kind == 0 ? 1 : 0);
-        AudioManager::instance->Stop("cannonOpenfire");
+        EXPECT_EQ(sounds.Heard(), std::vector<std::string>{shots[static_cast<std::size_t>(kind)]});
+        for (const std::string& shot : shots)
+            AudioManager::instance->Stop(shot);
         world.DestroyImmediate(&p->gameObject());
+    }
+}
+
+// Two vehicles driven head on stop against each other: their hulls overlap by 0.3 at most.
+TEST_F(CarTest, VehiclesDrivenHeadOnStopAgainstEachOther) {
+    struct Case {
+        int a, b;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 1}, Case{0, 1}, Case{1, 2}}) {
+        SCOPED_TRACE(testing::Message() << c.a << " against " << c.b);
+        Player* first = Drive(c.a, {100.0f, 0.05f, 100.0f});
+        SceneObject* o =
+            world.Instantiate(*templates.player[static_cast<std::size_t>(c.b)], {100.0f, 0.05f, 108.0f},
+                              glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+        Player* second = o->GetComponent<Player>();
+        second->joystick = joystick;
+        second->crosshair = first->crosshair;
+        joystick->SetAxes({0.0f, 1.0f});
+        auto halfLength = [](const Player* p) { return 0.5f * p->GetComponent<BoxCollider>()->size.z; };
+        float worst = -1e9f;
+        for (int i = 0; i < 120 * 3; ++i) {
+            Frames(1);
+            const float gap = std::fabs(second->transform().position().z - first->transform().position().z);
+            worst = std::max(worst, halfLength(first) + halfLength(second) - gap);
+        }
+        std::printf("kinds %d and %d: deepest overlap %.2f\n", c.a, c.b, worst);
+        EXPECT_LE(worst, 0.3f);
+        EXPECT_GT(worst, -1.0f) << "they met";
+        joystick->SetAxes({0.0f, 0.0f});
+        world.DestroyImmediate(&first->gameObject());
+        world.DestroyImmediate(o);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "vehicles/VehicleWorld.h"
 
+#include "platform/core/MathUtil.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Text.h"
 #include "vehicles/Bomb.h"
@@ -156,7 +157,11 @@ TEST_F(RobotTest, MediumRangeKeepsDrivingWhenTheBarrelPointsIntoTheGround) {
 
 TEST_F(RobotTest, TargetOnTheForwardBackwardLineTurnsRight) {
     for (float yaw : {0.0f, 90.0f}) {
+        // Placed so that its first roaming point (the origin) lies straight behind it too: it has
+        // not turned either way before the enemy is found.
+        at = yaw == 0.0f ? glm::vec3(0.0f, 50.0f, 100.0f) : glm::vec3(100.0f, 50.0f, 0.0f);
         Robot* r = Still(templates.tanks[0], 0, yaw);
+        const float heading = r->transform().eulerAngles().y;
         const glm::vec3 behind = -r->transform().forward() * 20.0f;
         Enemy(behind);
         FirstSearch();
@@ -164,6 +169,7 @@ TEST_F(RobotTest, TargetOnTheForwardBackwardLineTurnsRight) {
         r->enabled = true;
         Frames(1);
         EXPECT_EQ(r->GetAxisX(), Robot::kTurnInput);
+        EXPECT_GT(MathUtil::Wrap360(r->transform().eulerAngles().y - heading + 180.0f) - 180.0f, 0.0f);
         world.DestroyImmediate(&r->gameObject());
     }
 }
@@ -328,6 +334,29 @@ TEST_F(RobotTest, CannonFacingATargetBeyondItsGunLimitFiresAgainWithinThreeSecon
         EXPECT_LT(shots[i] - shots[i - 1], 3.0f);
 }
 
+// A slope can lean the shot a tank wants below what its gun reaches: it fires as far down as the
+// gun goes rather than waiting at its limit for ever.
+TEST_F(RobotTest, TankFacingATargetBelowItsGunLimitFiresAgainWithinThreeSeconds) {
+    Floor();
+    Robot* r = Spawn<Robot>(templates.tanks[0], {100, 0.05f, 100}, 0, "bot_3");
+    BoxTarget({100, -11.0f, 112});
+    Frames(1);
+    r->enabled = false;
+    FirstSearch();
+    ASSERT_TRUE(r->FoundEnemy());
+    r->enabled = true;
+    std::vector<float> shots;
+    for (int i = 0; i < 120 * 6; ++i) {
+        Frames(1);
+        if (r->GetShootCDTime() == 0.0f)
+            shots.push_back(static_cast<float>(i + 1) * kFrame);
+    }
+    ASSERT_GE(shots.size(), 2u);
+    EXPECT_LT(shots[0], 3.0f);
+    for (std::size_t i = 1; i < shots.size(); ++i)
+        EXPECT_LT(shots[i] - shots[i - 1], 3.0f);
+}
+
 TEST(RobotLob, AtAGivenElevationPassesThroughTheTarget) {
     glm::vec3 v;
     ASSERT_TRUE(Robot::LobAtElevation({0, 0, 0}, {0, 6, 12}, 48.0f, kG, v));
@@ -338,3 +367,78 @@ TEST(RobotLob, AtAGivenElevationPassesThroughTheTarget) {
 }
 
 }  // namespace
+
+// A robot holds fire while a team mate stands in its shot's way, or where its lob comes down,
+// and fires once the mate has gone; a cannon takes no lob that bursts on itself.
+TEST_F(RobotTest, HoldsFireWhileAMateStandsInTheShotsWayOrItsOwnBurstWouldReachIt) {
+    struct Case {
+        const char* what;
+        int kind;
+        glm::vec3 mate;  // from the robot, on its own layer; none when y < 0
+        glm::vec3 wall;  // centre of a 10 x 6 x 1 wall of ground; none when y < 0
+        bool holds;
+    };
+    const Case cases[] = {
+        {"tank, mate 1 off the line midway", 1, {1, 0.5f, 10}, {0, -1, 0}, true},
+        {"tank, mate 2.5 off the line near the muzzle", 1, {2.5f, 0.5f, 4}, {0, -1, 0}, true},
+        {"tank, mate 5 off the line", 1, {5, 0.5f, 10}, {0, -1, 0}, false},
+        {"tank, mate behind", 1, {0, 0.5f, -6}, {0, -1, 0}, false},
+        {"cannon, mate 2 beside the target", 0, {2, 0.5f, 20}, {0, -1, 0}, true},
+        {"cannon, mate 10 aside", 0, {10, 0.5f, 10}, {0, -1, 0}, false},
+        {"cannon, a wall just ahead", 0, {0, -1, 0}, {0, 3, 5}, true},
+    };
+    Floor();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Random::InitState(7);
+        const glm::vec3 base{100, 0.05f, 100};
+        Robot* r = Spawn<Robot>(c.kind == 0 ? templates.cannons[0] : templates.tanks[0], base, 0, "bot_1");
+        SceneObject* target = world.CreateObject("target");
+        target->layer = Layers::Enemy;
+        target->AddComponent<BoxCollider>()->size = {2, 1, 2};
+        target->transform().SetPosition(base + glm::vec3(0, 0.45f, 20));
+        SceneObject* blocker = nullptr;
+        if (c.mate.y >= 0.0f) {
+            blocker = world.CreateObject("mate");
+            blocker->layer = Layers::Player;
+            blocker->AddComponent<BoxCollider>()->size = {2, 1, 2};
+            blocker->transform().SetPosition(base + c.mate);
+        } else {
+            blocker = Floor();
+            auto* box = blocker->GetComponent<BoxCollider>();
+            box->size = {10, 6, 1};
+            box->center = {0, 0, 0};
+            blocker->transform().SetPosition(base + c.wall);
+        }
+        Frames(1);
+        r->enabled = false;
+        FirstSearch();
+        ASSERT_TRUE(r->FoundEnemy());
+        r->enabled = true;
+        auto shotsIn = [&](float seconds) {
+            int shots = 0;
+            for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+                Frames(1);
+                shots += r->GetShootCDTime() == 0.0f;
+            }
+            return shots;
+        };
+        const int shots = shotsIn(4.0f);
+        if (c.holds) {
+            EXPECT_EQ(shots, 0);
+            world.DestroyImmediate(blocker);
+            blocker = nullptr;
+            EXPECT_GT(shotsIn(4.0f), 0) << "holding, not stuck: fires once the way is clear";
+        } else {
+            EXPECT_GT(shots, 0);
+        }
+        EXPECT_TRUE(r->IsAlive());
+        for (SceneObject* o : {&r->gameObject(), target, blocker})
+            if (o)
+                world.DestroyImmediate(o);
+        for (Bomb* b : world.FindObjectsOfType<Bomb>())
+            world.DestroyImmediate(&b->gameObject());
+        for (Explosion* e : world.FindObjectsOfType<Explosion>())
+            world.DestroyImmediate(&e->gameObject());
+    }
+}

@@ -12,13 +12,15 @@
 namespace {
 constexpr const char* kUsage =
     "usage: battle-sim [--players N] [--robot-kinds 0,1,2] [--seed S] [--time-limit SECONDS] "
-    "[--autopilot KIND] [--check-ground] [--robot-difficulty easy|normal|hard] [--repeat N]\n"
+    "[--autopilot KIND] [--check-ground] [--robot-difficulty easy|normal|hard] [--map 0|1|2] [--repeat N]\n"
     "exit status: 0 a team reached the kill target, 1 the time limit ended the battle, "
     "2 bad arguments, 3 a vehicle was below ground (--check-ground)\n";
 
 void PrintOutcome(const BattleOutcome& o, BattleSim& sim, const SimOptions& options) {
     std::printf("game time: %.2f s\n", o.gameTime);
     std::printf("kills: team 0 %d, team 1 %d\n", o.kills[0], o.kills[1]);
+    std::printf("team kills: %d\n", sim.feed().TeamKills());
+    std::printf("self kills: %d\n", sim.feed().SelfKills());
     if (o.endedByTarget) {
         std::printf("outcome: team %d reached the kill target (%s)\n", o.isWin ? 0 : 1,
                     o.isWin ? "win" : "loss");
@@ -32,8 +34,10 @@ void PrintOutcome(const BattleOutcome& o, BattleSim& sim, const SimOptions& opti
         std::printf("player kills: %d, deaths: %d, kills per death: %.2f\n", kills, deaths,
                     deaths > 0 ? static_cast<double>(kills) / deaths : static_cast<double>(kills));
     }
-    std::printf("vehicle-seconds below ground: %.2f\n", o.belowGroundSeconds);
-    std::printf("most debris bodies at once: %d\n", o.mostDebris);
+    if (options.watchGround) {
+        std::printf("vehicle-seconds below ground: %.2f\n", o.belowGroundSeconds);
+        std::printf("most debris bodies at once: %d\n", o.mostDebris);
+    }
 }
 }  // namespace
 
@@ -52,7 +56,8 @@ int main(int argc, char** argv) {
         std::fputs(SimOptionRanges().c_str(), stderr);
         return 2;
     }
-    options->watchGround = true;
+    // The watch tests every body after every physics step: only when asked to.
+    options->watchGround = options->checkGround;
     long frames = 0;
     double wallSeconds = 0.0;
     std::string firstFeed;

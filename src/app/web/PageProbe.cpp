@@ -66,14 +66,15 @@ std::string Quoted(const std::string& text) {
     return out + "\"";
 }
 
+std::string RectJson(const Rect& s) {
+    return "{\"x\":" + Num(s.x) + ",\"y\":" + Num(s.y) + ",\"w\":" + Num(s.width) +
+           ",\"h\":" + Num(s.height) + "}";
+}
+
 std::string RectOf(const std::string& name) {
     SceneObject* o = app->world().Find(name);
     const RectTransform* r = o && o->activeInHierarchy() ? o->GetComponent<RectTransform>() : nullptr;
-    if (!r)
-        return "null";
-    const Rect s = r->ScreenRect();
-    return "{\"x\":" + Num(s.x) + ",\"y\":" + Num(s.y) + ",\"w\":" + Num(s.width) +
-           ",\"h\":" + Num(s.height) + "}";
+    return r ? RectJson(r->ScreenRect()) : "null";
 }
 
 std::string State() {
@@ -89,17 +90,17 @@ std::string State() {
         const glm::vec3 p = me->transform().position();
         int shells = 0;
         for (const Bomb* b : world.FindObjectsOfType<Bomb>())
-            shells += b->source == me->GetNickname() ? 1 : 0;
+            shells += b->sourceSeat == me->seat ? 1 : 0;
         out += ",\"player\":{\"x\":" + Num(p.x) + ",\"y\":" + Num(p.y) + ",\"z\":" + Num(p.z) +
                ",\"yaw\":" + Num(me->transform().eulerAngles().y) + ",\"kind\":" + std::to_string(me->type) +
                ",\"shells\":" + std::to_string(shells) + "}";
     }
+    const AdOverlayLayout adverts(app->window().drawableWidth(), app->window().drawableHeight());
     // A full-screen advert takes every tap until its close control is tapped.
-    if (app->ads().CurrentOverlay().kind != LocalAdNetwork::OverlayKind::None) {
-        const Rect c = AdOverlayLayout(app->window().drawableWidth(), app->window().drawableHeight()).close();
-        out += ",\"advertClose\":{\"x\":" + Num(c.x) + ",\"y\":" + Num(c.y) + ",\"w\":" + Num(c.width) +
-               ",\"h\":" + Num(c.height) + "}";
-    }
+    if (app->ads().CurrentOverlay().kind != LocalAdNetwork::OverlayKind::None)
+        out += ",\"advertClose\":" + RectJson(adverts.close());
+    if (const LocalAdNetwork::BannerView banner = app->ads().CurrentBanner(); banner.visible)
+        out += ",\"banner\":" + RectJson(adverts.Banner(banner));
     if (const Terrain* t = world.FindObjectOfType<Terrain>(); t && t->terrainData) {
         const int n = t->terrainData->heightmapResolution();
         double sum = 0.0;

@@ -102,20 +102,62 @@ std::vector<float> Lose() {
     return Finish(s, 0.8f);
 }
 
-std::vector<float> CannonOpenfire() {
-    Synth s(1.0f);
+namespace {
+
+// A gun's report: a thump that sweeps down to `hz`, a burst of noise whose low-pass sweeps down
+// to `bodyHz`, and a sharp crack at its front.
+struct Report {
+    float seconds;
+    float hz, sweepHz, sweepTau;
+    float attack, thumpTau;
+    float bodyHz, bodySweepHz, bodySweepTau, bodyTau;
+    float crackTau;
+    float thumpGain, bodyGain, crackGain;
+    float peak;
+};
+
+std::vector<float> Gunshot(const Report& r) {
+    Synth s(r.seconds);
     LowPass rumble;
     float phase = 0.0f;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const float t = Synth::Time(i);
-        phase += (35.0f + 60.0f * Synth::Decay(t, 0.08f)) / Synth::kRate;
-        const float thump = Synth::Sine(phase) * Synth::Pluck(t, 0.003f, 0.25f);
+        phase += (r.hz + r.sweepHz * Synth::Decay(t, r.sweepTau)) / Synth::kRate;
+        const float thump = Synth::Sine(phase) * Synth::Pluck(t, r.attack, r.thumpTau);
         const float body =
-            rumble.Step(s.Noise(), 150.0f + 1800.0f * Synth::Decay(t, 0.05f)) * Synth::Decay(t, 0.2f);
-        const float crack = s.Noise() * Synth::Decay(t, 0.004f);
-        s.samples()[i] = 1.0f * thump + 3.0f * body + 0.35f * crack;
+            rumble.Step(s.Noise(), r.bodyHz + r.bodySweepHz * Synth::Decay(t, r.bodySweepTau)) *
+            Synth::Decay(t, r.bodyTau);
+        const float crack = s.Noise() * Synth::Decay(t, r.crackTau);
+        s.samples()[i] = r.thumpGain * thump + r.bodyGain * body + r.crackGain * crack;
     }
-    return Finish(s, 0.9f);
+    return Finish(s, r.peak);
+}
+
+}  // namespace
+
+std::vector<float> CannonOpenfire() {
+    return Gunshot({1.0f, 35.0f, 60.0f, 0.08f, 0.003f, 0.25f, 150.0f, 1800.0f, 0.05f, 0.2f, 0.004f, 1.0f,
+                    3.0f, 0.35f, 0.9f});
+}
+
+// Higher and shorter than the cannon's boom: a punchy bang with a hard crack.
+std::vector<float> TankOpenfire() {
+    return Gunshot({0.6f, 70.0f, 110.0f, 0.03f, 0.002f, 0.09f, 400.0f, 3000.0f, 0.02f, 0.08f, 0.003f, 0.9f,
+                    2.0f, 0.6f, 0.85f});
+}
+
+std::vector<float> ManOpenfire() {
+    Synth s(0.3f);
+    LowPass tail;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = Synth::Time(i);
+        // A rifle's snap: a bright crack and a short, thin echo.
+        const float crack = s.Noise() * Synth::Decay(t, 0.004f);
+        const float n = s.Noise();
+        const float echo = (n - tail.Step(n, 1500.0f)) * Synth::Pluck(t, 0.01f, 0.05f);
+        s.samples()[i] = crack + 0.5f * echo;
+    }
+    return Finish(s, 0.7f);
 }
 
 std::vector<float> CannonHit() {

@@ -17,6 +17,8 @@ const std::vector<std::pair<std::string, std::function<std::vector<float>()>>>& 
         {"win", Effects::Win},
         {"lose", Effects::Lose},
         {"cannonOpenfire", Effects::CannonOpenfire},
+        {"tankOpenfire", Effects::TankOpenfire},
+        {"manOpenfire", Effects::ManOpenfire},
         {"cannonHit", Effects::CannonHit},
         {"bulletHit", Effects::BulletHit},
         {"hit", Effects::Hit},

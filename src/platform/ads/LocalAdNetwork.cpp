@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 #include "platform/core/Random.h"
 
@@ -102,6 +103,7 @@ public:
             net_.banner_.placementId = placementId;
             net_.banner_.size = requested;
             net_.bannerScreenWidth_ = net_.screenWidth_;
+            net_.bannerPixelsPerPoint_ = net_.pixelsPerPoint_;
             ++generation_;
         }
         int generation = generation_;
@@ -204,12 +206,17 @@ LocalAdNetwork::BannerView LocalAdNetwork::CurrentBanner() const {
         const long long scaled = static_cast<long long>(banner_.size.width) * screenWidth_;
         view.size.width = static_cast<int>((2 * scaled + bannerScreenWidth_) / (2 * bannerScreenWidth_));
     }
+    if (bannerPixelsPerPoint_ > 0.0f && pixelsPerPoint_ != bannerPixelsPerPoint_)
+        view.size.height = static_cast<int>(
+            std::lround(static_cast<float>(banner_.size.height) * pixelsPerPoint_ / bannerPixelsPerPoint_));
     return view;
 }
 
-void LocalAdNetwork::SetScreenWidth(int width) {
+void LocalAdNetwork::SetScreen(int width, float pixelsPerPoint) {
     std::lock_guard<std::mutex> lock(mutex_);
     screenWidth_ = width;
+    if (pixelsPerPoint > 0.0f)
+        pixelsPerPoint_ = pixelsPerPoint;
 }
 
 bool LocalAdNetwork::DrawFailure() {

@@ -50,10 +50,12 @@ public:
     int initCount() const;
     Overlay CurrentOverlay() const;
     // The banner as shown now: a banner keeps the share of the screen's width it was requested
-    // at, so after a resize it is as wide, relative to the screen, as when it was loaded.
+    // at, so after a resize it is as wide, relative to the screen, as when it was loaded, and its
+    // height in points: a page that draws at fewer pixels per point shows it as tall as before.
     BannerView CurrentBanner() const;
-    // The width in pixels of the screen the adverts are shown on; the app reports every change.
-    void SetScreenWidth(int width);
+    // The screen the adverts are shown on: its width in pixels and its pixels per point (the
+    // window's or the page's own unit); the app reports every change.
+    void SetScreen(int width, float pixelsPerPoint);
     // The overlay's close control.
     void CloseOverlay();
     // A tap on the advert itself.
@@ -78,8 +80,11 @@ private:
     Overlay overlay_;
     BannerView banner_;
     int screenWidth_ = 0;
-    // The screen's width when the banner was requested (0: unknown, the size is kept as asked).
+    float pixelsPerPoint_ = 1.0f;
+    // The screen's width and pixels per point when the banner was requested (0: unknown, the
+    // size is kept as asked).
     int bannerScreenWidth_ = 0;
+    float bannerPixelsPerPoint_ = 0.0f;
     std::unique_ptr<InterstitialLoader> interstitial_;
     std::unique_ptr<RewardedLoader> rewarded_;
     std::unique_ptr<BannerLoader> bannerAd_;

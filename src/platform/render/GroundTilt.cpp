@@ -16,6 +16,11 @@ glm::mat4 GroundTilt::Apply(const glm::mat4& model) const {
            glm::translate(glm::mat4(1.0f), -pivot) * model;
 }
 
+glm::vec3 GroundTilt::ShownPoint(const glm::vec3& point) const {
+    const glm::vec3 pivot = transform().position();
+    return pivot + tilt * (point - pivot);
+}
+
 const Terrain* GroundTilt::Ground() const {
     if (!ground_ || !ground_->enabled || !ground_->terrainData)
         ground_ = Terrain::activeTerrain();
@@ -54,12 +59,23 @@ glm::quat GroundTilt::TurnOn(const Terrain& terrain) const {
     glm::vec3 normal = glm::normalize(glm::cross(along, across));
     if (normal.y < 0.0f)
         normal = -normal;
-    const float angle = std::acos(std::clamp(normal.y, -1.0f, 1.0f));
-    const float limit = glm::radians(maxAngle);
-    if (angle < 1e-4f)
+    if (std::acos(std::clamp(normal.y, -1.0f, 1.0f)) < 1e-4f)
         return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-    const glm::vec3 axis = glm::normalize(glm::cross(glm::vec3(0, 1, 0), normal));
-    return glm::angleAxis(std::min(angle, limit), axis);
+    // The shown frame: up along the ground's normal, forward the heading lifted onto the ground
+    // (so seen from above it still points where the vehicle heads). The shortest turn from up to
+    // the normal would also swing a vehicle on a slope across its heading aside.
+    const glm::vec3 shownAhead =
+        glm::normalize(ahead + glm::vec3(0.0f, -glm::dot(ahead, normal) / normal.y, 0.0f));
+    const glm::mat3 shown(glm::cross(normal, shownAhead), normal, shownAhead);
+    const glm::mat3 upright(side, glm::vec3(0, 1, 0), ahead);
+    glm::quat turn = glm::normalize(glm::quat_cast(shown * glm::transpose(upright)));
+    if (turn.w < 0.0f)
+        turn = -turn;
+    const float angle = glm::angle(turn);
+    const float limit = glm::radians(maxAngle);
+    if (angle <= limit)
+        return turn;
+    return glm::normalize(glm::slerp(glm::quat(1.0f, 0.0f, 0.0f, 0.0f), turn, limit / angle));
 }
 
 void GroundTilt::Start() {

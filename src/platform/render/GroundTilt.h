@@ -30,9 +30,13 @@ public:
     glm::quat tilt{1.0f, 0.0f, 0.0f, 0.0f};
     // The placement of something drawn at `model` under this object.
     glm::mat4 Apply(const glm::mat4& model) const;
+    // Where a point or a direction under this object is drawn.
+    glm::vec3 ShownPoint(const glm::vec3& point) const;
+    glm::vec3 ShownDirection(const glm::vec3& direction) const { return tilt * direction; }
 
-    // The turn that lays the object's up axis along the terrain under it now, or identity with
-    // no terrain.
+    // The turn that lays the object's up axis along the terrain under it now, keeping its
+    // heading seen from above (what it shows leans, never swings aside), or identity with no
+    // terrain.
     glm::quat GroundTurn() const;
 
     void Start() override;

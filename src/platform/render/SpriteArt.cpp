@@ -133,16 +133,24 @@ std::map<std::string, SpriteArt::Sprite> Build() {
     s["ui_joystick"] = {Paint("ui_joystick", 128, 128, [](glm::vec2 p) {
         constexpr float f = 1.5f / 128.0f;
         const float d = Circle(p, glm::vec2(0.5f), 0.47f);
-        // A dark pad inside a white ring edged in black.
-        const float ring = std::abs(d + 0.025f) - 0.018f;
-        const glm::vec4 rim = Outlined(ring, f, 0.012f);
+        // A white ring on a dark band around a dark pad: the ring shows on dark ground, the band
+        // on snow.
+        const float band = Cover(std::abs(d + 0.04f) - 0.04f, f);
+        const float ring = Cover(std::abs(d + 0.04f) - 0.014f, f);
         const float pad = 0.35f * Cover(d, f);
-        return rim.a >= pad ? rim : glm::vec4(0.08f, 0.08f, 0.08f, pad);
+        const float v = 0.06f + 0.94f * ring;
+        return glm::vec4(v, v, v, std::max({ring, 0.85f * band, pad}));
+    })};
+    // A thin white circle edged in dark, tinted by its image.
+    s["ui_ring"] = {Paint("ui_ring", 128, 128, [](glm::vec2 p) {
+        constexpr float f = 1.5f / 128.0f;
+        return Outlined(std::abs(Circle(p, glm::vec2(0.5f), 0.45f)) - 0.022f, f, 0.012f);
     })};
     s["ui_joystick_handle"] = {Paint("ui_joystick_handle", 64, 64, [](glm::vec2 p) {
         const float d = Circle(p, glm::vec2(0.5f), 0.46f);
         const float light = 0.8f + 0.2f * (1.0f - glm::length(p - glm::vec2(0.4f, 0.62f)));
-        const glm::vec4 o = Outlined(d + 0.04f, e, 0.04f);
+        // A broad dark rim, so the white knob stands out on snow too.
+        const glm::vec4 o = Outlined(d + 0.1f, e, 0.1f);
         return glm::vec4(glm::vec3(o.r > 0.5f ? light : o.r), o.a);
     })};
     s["ui_close"] = {Paint("ui_close", 64, 64, [](glm::vec2 p) {

@@ -58,8 +58,9 @@ Played Play(const std::string& name) {
 }
 
 TEST(GameSoundsTest, EveryGameSoundIsThereAndOnlyThose) {
-    const std::vector<std::string> expected = {"click1",         "click2",    "switch",    "win", "lose",
-                                               "cannonOpenfire", "cannonHit", "bulletHit", "hit", "bgm1"};
+    const std::vector<std::string> expected = {"click1",    "click2",         "switch",       "win",
+                                               "lose",      "cannonOpenfire", "tankOpenfire", "manOpenfire",
+                                               "cannonHit", "bulletHit",      "hit",          "bgm1"};
     EXPECT_EQ(GameSounds::Names(), expected);
     for (const std::string& name : expected)
         EXPECT_NE(GameSounds::Clip(name), nullptr) << name;
@@ -98,10 +99,11 @@ TEST(GameSoundsTest, EachSoundFitsItsMoment) {
     };
     // Clicks and cracks are bright, booms deep, the clang sits between; jingles are tunes, not booms.
     const Case cases[] = {
-        {"click1", 0.03, 0.1, 0.0, 0.15},  {"click2", 0.08, 0.2, 0.0, 0.15},
-        {"switch", 0.05, 0.15, 0.0, 0.15}, {"bulletHit", 0.15, 0.5, 0.0, 0.15},
-        {"hit", 0.3, 1.0, 0.1, 0.5},       {"cannonOpenfire", 0.6, 1.5, 0.7, 1.0},
-        {"cannonHit", 1.0, 2.0, 0.7, 1.0}, {"win", 0.8, 2.0, 0.05, 0.5},
+        {"click1", 0.03, 0.1, 0.0, 0.15},     {"click2", 0.08, 0.2, 0.0, 0.15},
+        {"switch", 0.05, 0.15, 0.0, 0.15},    {"bulletHit", 0.15, 0.5, 0.0, 0.15},
+        {"hit", 0.3, 1.0, 0.1, 0.5},          {"cannonOpenfire", 0.6, 1.5, 0.7, 1.0},
+        {"cannonHit", 1.0, 2.0, 0.7, 1.0},    {"win", 0.8, 2.0, 0.05, 0.5},
+        {"tankOpenfire", 0.3, 0.8, 0.3, 0.8}, {"manOpenfire", 0.1, 0.4, 0.0, 0.15},
         {"lose", 1.0, 2.5, 0.05, 0.5},
     };
     for (const Case& c : cases) {

@@ -99,6 +99,41 @@ test('holding the fire button fires the player\'s shells and digs a crater', asy
   await game.probe('speed 1');
 });
 
+test('held upright for 10 s mid-battle the battle stands still; a tap on the cover asks for full screen and landscape; turned back the pause panel is shown', async () => {
+  const turnShown = () => game.page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+  // What a tap asks of the browser is recorded; headless chromium has no screen to turn.
+  await game.page.evaluate(() => {
+    window.tbAsked = [];
+    document.documentElement.requestFullscreen = () => { tbAsked.push('fullscreen'); return Promise.resolve(); };
+    screen.orientation.lock = (o) => { tbAsked.push('lock ' + o); return Promise.resolve(); };
+  });
+  const before = await game.state();
+  assert.strictEqual(before.scene, BATTLE);
+  await game.page.setViewportSize({ width: 390, height: 844 });
+  await game.frames(5);
+  assert.strictEqual(await turnShown(), true, 'portrait asks for the phone to be turned');
+  const started = Date.now();
+  const covered = await game.state();
+  await game.page.touchscreen.tap(195, 422);
+  await game.page.waitForTimeout(10000 - (Date.now() - started));
+  const after = await game.state();
+  assert.ok(after.frames > covered.frames + 20, `the page kept running frames (${after.frames - covered.frames})`);
+  assert.ok(after.time - before.time < 0.2, `${(after.time - before.time).toFixed(2)} s of battle went by behind the cover`);
+  assert.deepStrictEqual(await game.page.evaluate(() => tbAsked), ['fullscreen', 'lock landscape'], 'what the tap on the cover asked');
+  await game.page.setViewportSize({ width: 844, height: 390 });
+  await game.until(async () => { const st = await game.state(); return st.width > st.height && st; },
+    { frames: 60, what: 'the landscape size' });
+  await game.frames(6);
+  assert.strictEqual(await turnShown(), false);
+  assert.ok(await game.probe('rect PausePanel'), 'the battle waits on its pause panel');
+  const paused = await game.state();
+  await game.frames(20);
+  assert.ok((await game.state()).time - paused.time < 0.05, 'the battle stays paused until the player resumes');
+  await game.tap('Resume');
+  await game.until(async () => (await game.state()).time > paused.time + 0.5, { frames: 120, what: 'the battle to run again' });
+  assert.strictEqual(await game.probe('rect PausePanel'), null);
+});
+
 test('a battle played to its end by the autopilot\'s touches reaches the result screen', async () => {
   // Game time runs faster so the battle fits in a test's time; the fingers move every frame. The
   // battle is given a span of game time, not of wall time: a slow machine draws fewer frames a

@@ -2,6 +2,7 @@
 // open it: touch screen, 844 × 390 CSS pixels at pixel ratio 3, landscape.
 'use strict';
 const path = require('path');
+const { before, after } = require('node:test');
 const { chromium } = require(path.join(__dirname, '../../../web/node_modules/playwright-core'));
 const { decodePng } = require('./png');
 const { start } = require(path.join(__dirname, '../../../web/serve.js'));
@@ -25,6 +26,20 @@ async function launch() {
     headless: process.env.TB_WEB_GL !== 'gl',
     args: [...angle, '--ignore-gpu-blocklist', '--no-sandbox', '--autoplay-policy=no-user-gesture-required'],
   });
+}
+
+// A server and a browser for the tests of one file: started before them, stopped after them.
+function sharedBrowser() {
+  const shared = {};
+  before(async () => {
+    shared.server = await serve();
+    shared.browser = await launch();
+  });
+  after(async () => {
+    if (shared.browser) await shared.browser.close();
+    if (shared.server) shared.server.stop();
+  });
+  return shared;
 }
 
 const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
@@ -170,4 +185,4 @@ class GamePage {
   }
 }
 
-module.exports = { serve, launch, PHONE, GamePage };
+module.exports = { serve, launch, sharedBrowser, PHONE, GamePage };

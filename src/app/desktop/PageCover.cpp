@@ -1,0 +1,5 @@
+#include "app/PageCover.h"
+
+bool PageCover::Shown() {
+    return false;
+}
