@@ -183,13 +183,14 @@ TEST_F(AppHudContrastTest, FrameRateLabelReadsOverItsBackingOnSnow) {
     }
     ASSERT_GT(pixels, 0);
     // The backing is the label's commonest shade (its median by luminance), the glyphs its
-    // lightest tenth.
+    // lightest pixel: how much of the box they fill follows the rate shown ("FPS:9" on a loaded
+    // machine), so a share of the pixels could fall on the backing.
     std::sort(drawn.begin(), drawn.end(),
               [](glm::vec4 a, glm::vec4 b) { return Luminance(a) < Luminance(b); });
     const float covered = static_cast<float>(drawn.size()) / static_cast<float>(pixels);
     ASSERT_FALSE(drawn.empty());
     const glm::vec4 backing = drawn[drawn.size() / 2];
-    const glm::vec4 glyphs = drawn[drawn.size() - 1 - drawn.size() / 20];
+    const glm::vec4 glyphs = drawn.back();
     std::printf("frame-rate label on snow: %.0f %% of its box drawn, glyphs %.1f:1 against the backing\n",
                 100.0f * covered, Ratio(glyphs, backing));
     EXPECT_GE(covered, 0.8f);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -96,8 +98,12 @@ TEST_F(AppLabelsTest, ALabelBehindTheHudIsDrawnBeneathIt) {
     hud->SetActive(true);
     all.SavePNG(::testing::TempDir() + "label_behind_scores.png");
     int labelled = 0, unchanged = 0;
-    for (int y = static_cast<int>(scores.y); y < static_cast<int>(scores.max().y); ++y) {
-        for (int x = static_cast<int>(scores.x); x < static_cast<int>(scores.max().x); ++x) {
+    // Whole pixels inside the scores only: a row the rectangle's fractional edge merely touches is
+    // not under the panel.
+    for (int y = static_cast<int>(std::ceil(scores.y)); y < static_cast<int>(std::floor(scores.max().y));
+         ++y) {
+        for (int x = static_cast<int>(std::ceil(scores.x)); x < static_cast<int>(std::floor(scores.max().x));
+             ++x) {
             if (glm::length(glm::vec3(labelOnly.GetPixel(x, y) - scene.GetPixel(x, y))) < 0.1f)
                 continue;
             ++labelled;

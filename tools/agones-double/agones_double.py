@@ -9,8 +9,10 @@ and any other path, method or body is answered 404, 405 or 400. It keeps the sta
 see (the game server's state, its lists) and logs every call.
 
 A separate control port, bound to loopback and outside the contract, lets a test read the call
-log, allocate the game server (as the allocator would) and read the state:
-  GET /calls   POST /allocate   GET /state
+log, allocate the game server as the allocator would (POST /allocate, optionally with
+{"players": [tokens]} to reserve seats in that list), give the allocator double rooms to hand out
+(POST /rooms) and read the state:
+  GET /calls   POST /allocate   POST /rooms   GET /state
 
 usage: agones_double.py --contracts DIR --mode sdk|allocator [--port N] [--control-port N]
 Prints `sdk port N` (or `allocator port N`) and `control port N` once listening.
@@ -357,7 +359,10 @@ def make_control(state):
             raw = self.rfile.read(length) if length else b""
             with state.lock:
                 if self.path == "/allocate":
+                    # As an allocation does: the state, and the seats it reserves in the lists.
                     state.state = "Allocated"
+                    for name, values in (json.loads(raw) if raw else {}).items():
+                        state.lists[name]["values"].extend(values)
                     state.changed()
                     return self.reply({"state": state.state})
                 if self.path == "/rooms":

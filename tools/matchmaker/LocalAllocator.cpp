@@ -31,7 +31,8 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-        args.insert(args.begin(), {program, "--port", "0", "--map", std::to_string(map_)});
+        args.insert(args.begin(),
+                    {program, "--address", "127.0.0.1", "--port", "0", "--map", std::to_string(map_)});
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());

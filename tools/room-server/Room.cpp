@@ -88,7 +88,7 @@ void Room::Listen() {
 
 // ---- joining and leaving ----
 
-std::variant<net::Welcome, net::Refused> Room::Join(const net::Hello& hello) {
+std::variant<net::Welcome, net::Refused> Room::Join(const net::Hello& hello, bool adoptToken) {
     if (hello.version != net::kProtocolVersion)
         return net::Refused{"protocol version " + std::to_string(hello.version) + ", the room speaks " +
                             std::to_string(net::kProtocolVersion)};
@@ -119,7 +119,7 @@ std::variant<net::Welcome, net::Refused> Room::Join(const net::Hello& hello) {
     if (seat < 0)
         return net::Refused{hello.wantedTeam < 0 ? "the room is full" : "that team is full"};
     Person p;
-    p.token = NewToken();
+    p.token = adoptToken && !hello.token.empty() ? hello.token : NewToken();
     p.name = UniqueName(hello.name.empty() ? "player" : hello.name);
     p.seat = static_cast<std::uint16_t>(seat);
     spawner.SeatPerson(seat, p.name);
@@ -340,8 +340,16 @@ void Room::FlushScores() {
 
 void Room::ExpireReservations() {
     const double now = Now();
-    std::erase_if(people_,
-                  [now](const Person& p) { return !p.connected && now - p.leftAt > kRejoinSeconds; });
+    std::erase_if(people_, [this, now](const Person& p) {
+        const bool lapsed = !p.connected && now - p.leftAt > options_.rejoinSeconds;
+        if (lapsed && onTokenLapsed)
+            onTokenLapsed(p.token);
+        return lapsed;
+    });
+}
+
+bool Room::KnowsToken(const std::string& token) const {
+    return std::any_of(people_.begin(), people_.end(), [&](const Person& p) { return p.token == token; });
 }
 
 // ---- the seat table ----

@@ -21,10 +21,14 @@ class TerrainChanges;
 class TerrainData;
 struct KillRow;
 
+inline constexpr double kDefaultRejoinSeconds = 30.0;
+
 struct RoomOptions {
     // The battle, as battle-sim plays it (players, robot kinds and difficulty, seed, time limit,
     // map); an autopilot is never seated in a room.
     SimOptions sim;
+    // Game seconds a person who left keeps the seat and score for a return with the token.
+    double rejoinSeconds = kDefaultRejoinSeconds;
 };
 
 // One online battle: battle-sim's headless world with a seat table in front. Every seat but the
@@ -36,7 +40,7 @@ class Room {
 public:
     // A person who left keeps the seat and its score this long (game seconds) for a return with
     // the token.
-    static constexpr double kRejoinSeconds = 30.0;
+    static constexpr double kRejoinSeconds = kDefaultRejoinSeconds;
 
     // Throws std::invalid_argument for more vehicles than seat ids (kMaxSeats - 1).
     explicit Room(const RoomOptions& options);
@@ -48,7 +52,13 @@ public:
     // with fewer people; the person's vehicle enters at the seat's next spawn (a seat whose
     // robot is dead is taken first). A returning person with the token within kRejoinSeconds gets
     // the same seat and score, and the robot holding it hands its vehicle over at once.
-    std::variant<net::Welcome, net::Refused> Join(const net::Hello& hello);
+    // With `adoptToken` a new person keeps the hello's token (a seat reserved for it elsewhere)
+    // instead of getting a fresh one.
+    std::variant<net::Welcome, net::Refused> Join(const net::Hello& hello, bool adoptToken = false);
+    // A person holds or held this token and may still return with it.
+    bool KnowsToken(const std::string& token) const;
+    // Called with the token of a person whose time to return has run out.
+    std::function<void(const std::string& token)> onTokenLapsed;
     // The seat goes back to its robot at once (a live vehicle is handed over where it stands).
     void Leave(std::uint16_t seat);
     // The vehicle kind (0 cannon, 1 tank, 2 soldier) of the seat's next spawn.

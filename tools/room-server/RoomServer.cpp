@@ -162,7 +162,12 @@ void RoomServer::Handle(Client& client, const net::Hello& hello) {
     if (client.helloSeen)
         return Reject(client, "out of order: a second hello");
     client.helloSeen = true;
-    auto joined = room_.Join(hello);
+    const bool known = !hello.token.empty() && room_.KnowsToken(hello.token);
+    const bool adopt = reserved && !known && !hello.token.empty() && reserved(hello.token);
+    auto joined =
+        reserved && !known && !adopt
+            ? std::variant<net::Welcome, net::Refused>{net::Refused{"no seat is reserved for this ticket"}}
+            : room_.Join(hello, adopt);
     if (auto* refused = std::get_if<net::Refused>(&joined)) {
         transport_.Send(client.id, Shared(net::Encode(net::ServerMessage{*refused})));
         Log("connection " + std::to_string(client.id) + " refused: " + refused->reason);

@@ -57,6 +57,9 @@ public:
     std::function<void(const net::Events&)> onEvents;
     // Where lines about connections go; stderr if unset.
     std::function<void(const std::string&)> log;
+    // When set, the room takes only people who bring a token it reserved a seat for (the
+    // matchmaker's, through the orchestrator's seat list) or one it gave out itself.
+    std::function<bool(const std::string& token)> reserved;
 
 private:
     struct Client;

@@ -16,7 +16,7 @@ std::optional<RoomServer::Options> ParseRoomServerOptions(const std::vector<std:
             error = "unknown flag " + flag;
             return std::nullopt;
         }
-        if (flag != "--port" && flag != "--address") {
+        if (flag != "--port" && flag != "--address" && flag != "--rejoin-seconds") {
             battle.push_back(flag);
             continue;
         }
@@ -30,6 +30,9 @@ std::optional<RoomServer::Options> ParseRoomServerOptions(const std::vector<std:
         if (flag == "--port") {
             ok = ParseNumber(value, number) && number >= 0 && number <= 65535;
             o.port = static_cast<std::uint16_t>(number);
+        } else if (flag == "--rejoin-seconds") {
+            ok = ParseNumber(value, number) && number >= 1 && number <= 600;
+            o.room.rejoinSeconds = number;
         } else {
             ok = !value.empty();
             o.address = value;

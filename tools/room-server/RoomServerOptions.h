@@ -6,7 +6,8 @@
 
 #include "RoomServer.h"
 
-// Reads --port PORT and --address ADDRESS, and battle-sim's --map, --players, --robot-kinds,
+// Reads --port PORT, --address ADDRESS and --rejoin-seconds S (1 to 600), and battle-sim's --map, --players,
+// --robot-kinds,
 // --robot-difficulty, --seed and --time-limit. On a fault returns nothing and says why in `error`.
 std::optional<RoomServer::Options> ParseRoomServerOptions(const std::vector<std::string>& args,
                                                           std::string& error);

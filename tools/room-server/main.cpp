@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <boost/asio/signal_set.hpp>
 
+#include "AgonesRoom.h"
 #include "RoomServer.h"
 #include "RoomServerOptions.h"
 
@@ -16,7 +18,10 @@ namespace {
 constexpr const char* kUsage =
     "usage: room-server [--port PORT] [--address ADDRESS] [--map 0|1|2] [--players N] [--robot-kinds 0,1,2] "
     "[--robot-difficulty easy|normal|hard] [--seed S] [--time-limit SECONDS]\n"
-    "--port 0 (the default) picks a free port; either way the port is printed as 'listening on PORT'\n";
+    "--port 0 (the default) picks a free port; either way the port is printed as 'listening on PORT'\n"
+    "--rejoin-seconds S: how long a person who left may come back to the seat (30)\n"
+    "With AGONES_SDK_HTTP_PORT set the room reports to the orchestrator's SDK sidecar and takes only\n"
+    "people whose token the allocator reserved a seat for.\n";
 
 const char* Reason(net::EndReason reason) {
     switch (reason) {
@@ -56,9 +61,16 @@ int main(int argc, char** argv) {
         stopped = true;
         server.Stop("server stopping");
     });
+    // Under the orchestrator the room reports to its SDK sidecar; on its own it runs as it is.
+    std::unique_ptr<AgonesRoom> agones;
+    if (const auto sdkPort = AgonesSdk::PortFromEnvironment())
+        agones = std::make_unique<AgonesRoom>(io, *sdkPort, server);
     server.onFinished = [&] {
         signals.cancel();
-        io.stop();
+        if (agones)
+            agones->Finish([&io] { io.stop(); });
+        else
+            io.stop();
     };
     std::uint16_t port = 0;
     try {
@@ -70,6 +82,8 @@ int main(int argc, char** argv) {
     }
     std::printf("listening on %u\n", static_cast<unsigned>(port));
     std::fflush(stdout);
+    if (agones)
+        agones->Start();
     io.run();
 
     const net::BattleEnd result = server.room().Result();

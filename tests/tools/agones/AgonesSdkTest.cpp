@@ -2,11 +2,6 @@
 // sidecar that is not there.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -14,85 +9,14 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-#include <nlohmann/json.hpp>
 
 #include "AgonesSdk.h"
-
-extern char** environ;
+#include "support/AgonesDouble.h"
 
 namespace {
 
 namespace beast = boost::beast;
 namespace http = beast::http;
-
-// The double as a child process, with its two ports read from its first lines.
-class SidecarDouble {
-public:
-    SidecarDouble() {
-        int out[2];
-        if (pipe(out) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        const std::string script = TB_AGONES_DOUBLE;
-        const std::string contracts = TB_AGONES_CONTRACTS;
-        std::vector<std::string> args = {TB_SYSTEM_PYTHON, script, "--contracts", contracts,
-                                         "--mode",         "sdk",  "--list",      "players=2",
-                                         "--lifetime",     "60"};
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        FILE* lines = fdopen(out[0], "r");
-        char line[128];
-        while (lines && fgets(line, sizeof line, lines)) {
-            unsigned port = 0;
-            if (std::sscanf(line, "sdk port %u", &port) == 1)
-                port_ = static_cast<unsigned short>(port);
-            if (std::sscanf(line, "control port %u", &port) == 1) {
-                control_ = static_cast<unsigned short>(port);
-                break;
-            }
-        }
-        if (lines)
-            fclose(lines);
-    }
-    ~SidecarDouble() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    unsigned short port() const { return port_; }
-
-    // A request to the double's control side, outside the contract.
-    nlohmann::json Control(http::verb verb, const std::string& target) const {
-        boost::asio::io_context io;
-        beast::tcp_stream stream(io);
-        stream.connect({boost::asio::ip::address_v4::loopback(), control_});
-        http::request<http::string_body> request{verb, target, 11};
-        request.set(http::field::host, "localhost");
-        request.prepare_payload();
-        http::write(stream, request);
-        beast::flat_buffer buffer;
-        http::response<http::string_body> response;
-        http::read(stream, buffer, response);
-        return nlohmann::json::parse(response.body());
-    }
-
-private:
-    pid_t pid_ = -1;
-    unsigned short port_ = 0;
-    unsigned short control_ = 0;
-};
 
 // Runs the io_context until `done` or a bound of wall time.
 template <class Done>
@@ -106,14 +30,18 @@ void RunUntil(boost::asio::io_context& io, Done done, std::chrono::seconds bound
 }
 
 TEST(AgonesSdkTest, ARoomGoesThroughItsWholeLifeInTheContractsTerms) {
-    SidecarDouble sidecar;
-    ASSERT_NE(sidecar.port(), 0) << "the double did not start";
+    AgonesDouble sidecar("sdk", {"--list", "players=2"});
+    ASSERT_NE(sidecar.port, 0) << "the double did not start";
     boost::asio::io_context io;
-    AgonesSdk sdk(io, sidecar.port());
+    AgonesSdk sdk(io, sidecar.port);
     std::vector<std::string> errors, states;
     sdk.onError = [&](const std::string& e) { errors.push_back(e); };
 
-    sdk.WatchGameServer([&](const std::string& state) { states.push_back(state); });
+    std::vector<std::string> reserved;
+    sdk.WatchGameServer([&](const AgonesSdk::GameServerView& gs) {
+        states.push_back(gs.state);
+        reserved = gs.players;
+    });
     sdk.Ready();
     sdk.StartHealth(std::chrono::milliseconds(100));
     RunUntil(io, [&] { return !states.empty() && states.back() == "Ready"; });
@@ -133,7 +61,9 @@ TEST(AgonesSdkTest, ARoomGoesThroughItsWholeLifeInTheContractsTerms) {
     bool shutDown = false;
     sdk.Shutdown([&] { shutDown = true; });
     RunUntil(io, [&] { return shutDown; });
+    RunUntil(io, [&] { return reserved == std::vector<std::string>{"seat-7"}; });
     sdk.Stop();
+    EXPECT_EQ(reserved, std::vector<std::string>{"seat-7"}) << "the watch carries the players list";
     ASSERT_TRUE(shutDown);
     EXPECT_TRUE(errors.empty()) << errors.front();
 
@@ -159,12 +89,12 @@ TEST(AgonesSdkTest, ARoomGoesThroughItsWholeLifeInTheContractsTerms) {
 }
 
 TEST(AgonesSdkTest, RefusalsAndAMissingSidecarAreReportedNotFatal) {
-    SidecarDouble sidecar;
-    ASSERT_NE(sidecar.port(), 0);
+    AgonesDouble sidecar("sdk", {"--list", "players=2"});
+    ASSERT_NE(sidecar.port, 0);
     boost::asio::io_context io;
     std::vector<std::string> errors;
     {
-        AgonesSdk sdk(io, sidecar.port());
+        AgonesSdk sdk(io, sidecar.port);
         sdk.onError = [&](const std::string& e) { errors.push_back(e); };
         // The list holds two: the third is refused, and the room goes on.
         for (const char* id : {"a", "b", "c"})

@@ -2,11 +2,6 @@
 // loopback, the orchestrator's allocator through its contract double, and local room processes.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -25,8 +20,7 @@
 #include "HttpFront.h"
 #include "LocalAllocator.h"
 #include "Matchmaker.h"
-
-extern char** environ;
+#include "support/AgonesDouble.h"
 
 namespace {
 
@@ -227,56 +221,8 @@ TEST(MatchmakerHttpTest, TheApiAnswersTicketsAndRefusesBadRequestsClearly) {
     EXPECT_EQ(preflight.allowOrigin, "*");
 }
 
-// The allocator double as a child process.
-class AllocatorDouble {
-public:
-    AllocatorDouble() {
-        int out[2];
-        if (pipe(out) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<std::string> args = {
-            TB_SYSTEM_PYTHON, TB_AGONES_DOUBLE, "--contracts", TB_AGONES_CONTRACTS,
-            "--mode",         "allocator",      "--lifetime",  "60"};
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        FILE* lines = fdopen(out[0], "r");
-        char line[128];
-        unsigned p = 0;
-        while (lines && fgets(line, sizeof line, lines)) {
-            if (std::sscanf(line, "allocator port %u", &p) == 1)
-                port = static_cast<unsigned short>(p);
-            if (std::sscanf(line, "control port %u", &p) == 1) {
-                control = static_cast<unsigned short>(p);
-                break;
-            }
-        }
-        if (lines)
-            fclose(lines);
-    }
-    ~AllocatorDouble() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    unsigned short port = 0, control = 0;
-
-private:
-    pid_t pid_ = -1;
-};
-
 TEST(AgonesAllocatorTest, AllocationsFollowTheContractAndAFullFleetIsAReasonToWait) {
-    AllocatorDouble service;
+    AgonesDouble service("allocator");
     ASSERT_NE(service.port, 0);
     boost::asio::io_context io;
     AgonesAllocator::Options options;

@@ -83,9 +83,10 @@ private:
 // The long-lived GET /watch/gameserver: a chunked stream of {"result": GameServer} lines.
 class AgonesSdk::Watch : public std::enable_shared_from_this<Watch> {
 public:
-    Watch(boost::asio::io_context& io, unsigned short port, std::function<void(const std::string&)> onState,
+    Watch(boost::asio::io_context& io, unsigned short port,
+          std::function<void(const GameServerView&)> onChange,
           std::function<void(const std::string&)> onError)
-        : stream_(io), port_(port), onState_(std::move(onState)), onError_(std::move(onError)) {
+        : stream_(io), port_(port), onChange_(std::move(onChange)), onError_(std::move(onError)) {
         parser_.body_limit(boost::none);
         chunkBody_ = [this](std::uint64_t, beast::string_view body, beast::error_code&) {
             lines_.append(body.data(), body.size());
@@ -136,8 +137,16 @@ private:
         for (std::size_t end; (end = lines_.find('\n')) != std::string::npos; lines_.erase(0, end + 1)) {
             const auto event = nlohmann::json::parse(lines_.substr(0, end), nullptr, false);
             const auto* state = event.is_discarded() ? nullptr : Find(event, {"result", "status", "state"});
-            if (state && state->is_string())
-                onState_(state->get<std::string>());
+            if (!state || !state->is_string())
+                continue;
+            GameServerView view;
+            view.state = state->get<std::string>();
+            if (const auto* values = Find(event, {"result", "status", "lists", "players", "values"});
+                values && values->is_array())
+                for (const auto& v : *values)
+                    if (v.is_string())
+                        view.players.push_back(v.get<std::string>());
+            onChange_(view);
         }
     }
 
@@ -158,7 +167,7 @@ private:
 
     beast::tcp_stream stream_;
     unsigned short port_;
-    std::function<void(const std::string&)> onState_;
+    std::function<void(const GameServerView&)> onChange_;
     std::function<void(const std::string&)> onError_;
     http::request<http::empty_body> request_{http::verb::get, "/watch/gameserver", 11};
     beast::flat_buffer buffer_;
@@ -206,12 +215,12 @@ void AgonesSdk::Health() {
     });
 }
 
-void AgonesSdk::WatchGameServer(std::function<void(const std::string&)> onState) {
-    watch_ =
-        std::make_shared<Watch>(io_, port_, std::move(onState), [this, alive = alive_](const std::string& e) {
-            if (*alive && onError)
-                onError(e);
-        });
+void AgonesSdk::WatchGameServer(std::function<void(const GameServerView&)> onChange) {
+    watch_ = std::make_shared<Watch>(io_, port_, std::move(onChange),
+                                     [this, alive = alive_](const std::string& e) {
+                                         if (*alive && onError)
+                                             onError(e);
+                                     });
     watch_->Start();
 }
 

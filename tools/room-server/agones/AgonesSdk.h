@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -17,6 +18,12 @@
 // `onError` and never stop the room.
 class AgonesSdk {
 public:
+    // What the room needs of its game server as the sidecar reports it.
+    struct GameServerView {
+        std::string state;                 // "Scheduled", "Ready", "Allocated", "Shutdown", ...
+        std::vector<std::string> players;  // the values of the `players` list: reserved seats
+    };
+
     AgonesSdk(boost::asio::io_context& io, unsigned short port);
     ~AgonesSdk();
 
@@ -26,9 +33,9 @@ public:
     void Ready();
     // A health report now and every `period` until Stop.
     void StartHealth(std::chrono::milliseconds period);
-    // Calls `onState` with the game server's state ("Ready", "Allocated", ...) each time the
-    // sidecar reports it, for as long as the stream lasts.
-    void WatchGameServer(std::function<void(const std::string& state)> onState);
+    // Calls `onChange` with the game server as the sidecar reports it, each time it changes, for
+    // as long as the stream lasts.
+    void WatchGameServer(std::function<void(const GameServerView&)> onChange);
     // The `players` list the allocator reads to fill a running room.
     void AddPlayer(const std::string& id);
     void RemovePlayer(const std::string& id);
