@@ -167,7 +167,7 @@ void GlRenderer::DrawBeyondTerrain(const std::vector<DrawBatch>& batches, Render
     if (batches.empty())
         return;
     // Screen strips, each drawn above the rows the terrain covers all across it.
-    constexpr int kStrips = 4;
+    constexpr int kStrips = 8;
     std::vector<int> covered(kStrips, 0);
     const Terrain* terrain = Terrain::activeTerrain();
     if (terrain && terrain->terrainData)
