@@ -10,12 +10,6 @@ namespace TerrainCover {
 
 namespace {
 
-// A point's clip coordinates and whether it lies in front of the eye.
-struct Clip {
-    glm::vec4 c;
-    bool front() const { return c.w > 1e-4f; }
-};
-
 // Whether the view looks level or down and every ray of it keeps a horizontal heading on the
 // forward side: then the rays of one screen column, lower on the screen, meet the tile's boundary
 // lower, and every border point below the eye that a column meets lies in front of the eye.
@@ -55,66 +49,63 @@ std::vector<int> CoveredRows(const TerrainData& data, const glm::vec3& origin, c
     if (!RaysHoldTheirHeading(glm::inverse(viewProjection), eye))
         return rows;
 
-    // The border as a closed line of segments, each end lowered to the lowest sample near it: the
-    // coarse level of detail draws the border through every second sample.
-    std::vector<glm::vec3> border;
-    auto at = [&](int column, int row) {
+    // Lines of the ground's grid: the border and every few rows and columns. A view ray in a
+    // screen column that passes below a point of the ground in that column's upright plane has met
+    // the ground before it, so each column is covered up to the highest such point on screen. Each
+    // segment lies flat at the lowest sample near either end: the rendered surface, at either level
+    // of detail (the coarse one spans two cells), is no lower along it.
+    auto low = [&](int column, int row) {
         float lowest = std::numeric_limits<float>::max();
-        for (int d = -2; d <= 2; ++d) {
-            const int c = std::clamp(column + (row == 0 || row == last ? d : 0), 0, last);
-            const int r = std::clamp(row + (column == 0 || column == last ? d : 0), 0, last);
-            lowest = std::min(lowest, data.GetHeight(c, r));
-        }
-        return origin + glm::vec3(size.x * static_cast<float>(column) / static_cast<float>(last), lowest,
+        for (int r = std::max(row - 2, 0); r <= std::min(row + 2, last); ++r)
+            for (int c = std::max(column - 2, 0); c <= std::min(column + 2, last); ++c)
+                lowest = std::min(lowest, data.GetHeight(c, r));
+        return lowest;
+    };
+    auto point = [&](int column, int row, float height) {
+        return origin + glm::vec3(size.x * static_cast<float>(column) / static_cast<float>(last), height,
                                   size.y * static_cast<float>(row) / static_cast<float>(last));
     };
-    for (int i = 0; i < last; ++i)
-        border.push_back(at(i, 0));
-    for (int i = 0; i < last; ++i)
-        border.push_back(at(last, i));
-    for (int i = last; i > 0; --i)
-        border.push_back(at(i, last));
-    for (int i = last; i > 0; --i)
-        border.push_back(at(0, i));
-
-    // Every strip's lowest border point on screen, over the segments that cross it.
-    std::vector<float> lowest(rows.size(), std::numeric_limits<float>::max());
-    const float stripWidth = static_cast<float>(width) / static_cast<float>(strips);
-    for (std::size_t i = 0; i < border.size(); ++i) {
-        Clip a{viewProjection * glm::vec4(border[i], 1.0f)};
-        Clip b{viewProjection * glm::vec4(border[(i + 1) % border.size()], 1.0f)};
-        if (!a.front() && !b.front())
-            continue;
-        // A segment through the eye's plane: the columns it reaches may meet the border behind the
-        // eye, below the screen, and so have no covered row.
-        const bool clipped = !a.front() || !b.front();
-        if (clipped) {
-            const float t = (1e-4f - a.c.w) / (b.c.w - a.c.w);
-            (a.front() ? b : a).c = a.c + (b.c - a.c) * t;
-        }
-        const glm::vec2 pa = (glm::vec2(a.c) / a.c.w * 0.5f + 0.5f) * glm::vec2(width, height);
-        const glm::vec2 pb = (glm::vec2(b.c) / b.c.w * 0.5f + 0.5f) * glm::vec2(width, height);
+    const glm::vec4 centre = glm::inverse(viewProjection) * glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
+    const glm::vec2 heading(centre.x / centre.w - eye.x, centre.z / centre.w - eye.z);
+    std::vector<float> envelope(static_cast<std::size_t>(width), -std::numeric_limits<float>::max());
+    auto add = [&](int c0, int r0, int c1, int r1) {
+        const float h = std::min(low(c0, r0), low(c1, r1));
+        const glm::vec3 a = point(c0, r0, h), b = point(c1, r1, h);
+        // Points behind the eye, or off to its back half (no screen ray goes their way), tell nothing.
+        const glm::vec4 ca = viewProjection * glm::vec4(a, 1.0f), cb = viewProjection * glm::vec4(b, 1.0f);
+        if (ca.w <= 1e-4f || cb.w <= 1e-4f ||
+            glm::dot(glm::vec2(a.x - eye.x, a.z - eye.z), heading) <= 0.0f ||
+            glm::dot(glm::vec2(b.x - eye.x, b.z - eye.z), heading) <= 0.0f)
+            return;
+        const glm::vec2 pa = (glm::vec2(ca) / ca.w * 0.5f + 0.5f) * glm::vec2(width, height);
+        const glm::vec2 pb = (glm::vec2(cb) / cb.w * 0.5f + 0.5f) * glm::vec2(width, height);
         const float x0 = std::min(pa.x, pb.x), x1 = std::max(pa.x, pb.x);
-        const int first = std::max(0, static_cast<int>(std::floor(x0 / stripWidth)));
-        const int end = std::min(strips - 1, static_cast<int>(std::floor(x1 / stripWidth)));
-        for (int s = first; s <= end; ++s) {
-            // The segment's lowest point over this strip's columns: one of its ends within them.
-            auto yAt = [&](float x) {
-                return pb.x == pa.x ? std::min(pa.y, pb.y)
-                                    : pa.y + (pb.y - pa.y) * (x - pa.x) / (pb.x - pa.x);
-            };
-            const float lo = std::max(x0, stripWidth * static_cast<float>(s));
-            const float hi = std::min(x1, stripWidth * static_cast<float>(s + 1));
-            auto& l = lowest[static_cast<std::size_t>(s)];
-            l = clipped ? -std::numeric_limits<float>::max() : std::min({l, yAt(lo), yAt(hi)});
+        const int first = std::max(0, static_cast<int>(std::ceil(x0 - 0.5f)));
+        const int end = std::min(width - 1, static_cast<int>(std::floor(x1 - 0.5f)));
+        for (int x = first; x <= end; ++x) {
+            // The segment's height on screen in the plane through this column's pixel centres.
+            const float at = static_cast<float>(x) + 0.5f;
+            const float y =
+                x1 > x0 ? pa.y + (pb.y - pa.y) * (at - pa.x) / (pb.x - pa.x) : std::min(pa.y, pb.y);
+            auto& e = envelope[static_cast<std::size_t>(x)];
+            e = std::max(e, y);
+        }
+    };
+    constexpr int kLineStep = 4;
+    for (int line = 0; line <= last; line += std::min(kLineStep, std::max(last - line, 1))) {
+        for (int i = 0; i < last; ++i) {
+            add(i, line, i + 1, line);
+            add(line, i, line, i + 1);
         }
     }
-    for (std::size_t s = 0; s < rows.size(); ++s) {
-        // A strip no segment crossed is left whole; a pixel row counts when its bottom edge is below.
-        if (lowest[s] == std::numeric_limits<float>::max())
-            continue;
-        const float row = std::floor(lowest[s]) - 1.0f;  // not a number: nothing claimed
-        rows[s] = row > 0.0f ? static_cast<int>(std::min(row, static_cast<float>(height))) : 0;
+    // A pixel row counts when its centre is below the strip's lowest column cover.
+    for (int s = 0; s < strips; ++s) {
+        float lowest = std::numeric_limits<float>::max();
+        for (int x = width * s / strips; x < width * (s + 1) / strips; ++x)
+            lowest = std::min(lowest, envelope[static_cast<std::size_t>(x)]);
+        const float row = std::floor(lowest) - 1.0f;  // not a number: nothing claimed
+        rows[static_cast<std::size_t>(s)] =
+            row > 0.0f ? static_cast<int>(std::min(row, static_cast<float>(height))) : 0;
     }
     return rows;
 }

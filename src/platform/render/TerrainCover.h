@@ -6,8 +6,8 @@
 
 class TerrainData;
 
-// Screen rows a terrain tile certainly covers, seen from an eye above it: a view ray that leaves
-// the tile below its border has met the ground on the way. Land beyond the tile's edges can show
+// Screen rows a terrain tile certainly covers, seen from an eye above it: a view ray that passes
+// below a point of the ground has met the ground on the way. Land beyond the tile's edges can show
 // only above those rows, so it is drawn with the rows below scissored off: a software rasteriser
 // shades every pixel a triangle covers, even where the depth test then drops it.
 namespace TerrainCover {
