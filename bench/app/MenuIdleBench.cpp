@@ -13,44 +13,19 @@
 #include <thread>
 #include <vector>
 
+#include "GameProcess.h"
+
 namespace {
 
 constexpr double kWarmUpSeconds = 3.0;
 constexpr double kIdleSeconds = 10.0;
 
-// User plus system seconds the process has run on any core, from /proc/PID/stat.
-double CpuSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(in, line);
-    // Fields after the command name, which sits in parentheses and may hold spaces.
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    unsigned long long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14)
-            utime = std::stoull(field);
-        if (i == 15)
-            stime = std::stoull(field);
-    }
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
 }  // namespace
 
 int main(int, char** argv) {
-    if (!std::getenv("DISPLAY") && !std::getenv("TB_BENCH_NESTED")) {
-        setenv("TB_BENCH_NESTED", "1", 1);
-        std::vector<char*> args = {const_cast<char*>("xvfb-run"),
-                                   const_cast<char*>("-a"),
-                                   const_cast<char*>("-s"),
-                                   const_cast<char*>("-screen 0 1920x1080x24"),
-                                   argv[0],
-                                   nullptr};
-        execvp("xvfb-run", args.data());
-        std::perror("xvfb-run");
+    GameProcess::EnsureDisplay(argv);
+    if (!std::getenv("DISPLAY"))
         return 1;
-    }
     setenv("ALSOFT_DRIVERS", "null", 0);
     const pid_t child = fork();
     if (child == 0) {
@@ -60,10 +35,10 @@ int main(int, char** argv) {
     }
     using namespace std::chrono;
     std::this_thread::sleep_for(duration<double>(kWarmUpSeconds));
-    const double before = CpuSeconds(child);
+    const double before = GameProcess::CpuSeconds(child);
     const auto start = steady_clock::now();
     std::this_thread::sleep_for(duration<double>(kIdleSeconds));
-    const double used = CpuSeconds(child) - before;
+    const double used = GameProcess::CpuSeconds(child) - before;
     const double wall = duration<double>(steady_clock::now() - start).count();
     kill(child, SIGTERM);
     int status = 0;

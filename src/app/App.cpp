@@ -213,7 +213,9 @@ bool App::RunFrame() {
         return false;
     const double now = Now();
     pacer_.FrameStarted(now, PacedFrameRate());
-    const float dt = std::min(static_cast<float>(now - lastFrameStart_), kMaxFrameTime);
+    const float dt = options_.frameTime > 0.0f
+                         ? options_.frameTime
+                         : std::min(static_cast<float>(now - lastFrameStart_), kMaxFrameTime);
     lastFrameStart_ = now;
 
     if (!PollEvents())
@@ -236,6 +238,8 @@ bool App::RunFrame() {
     // A screen without a 3D view (the menu, the result) is drawn again only when it changed.
     still_ = Camera::main() == nullptr;
     renderer_.renderScale = Settings::RenderScale() * SceneShare::Current();
+    // The frame whose counters are printed also counts its fragments (it waits for the GPU).
+    renderer_.countFragments = options_.printStats && now - lastStatsPrint_ >= 1.0;
     if (covered) {
         if (!still_)
             renderer_.Render(*world_);

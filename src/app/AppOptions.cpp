@@ -27,7 +27,7 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 
 const char* AppOptions::Usage() {
     return "usage: tank-battle [--size WxH] [--frames N] [--screenshot PNG] [--scene 0|1|2] [--join 0|1|2] "
-           "[--seed N] [--stats] [--no-focus-pause] [--help]";
+           "[--seed N] [--frame-time MS] [--stats] [--no-focus-pause] [--help]";
 }
 
 bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, std::string* error) {
@@ -46,7 +46,7 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
         } else if (a == "--no-focus-pause") {
             out.focusPause = false;
         } else if (a == "--size" || a == "--frames" || a == "--screenshot" || a == "--scene" ||
-                   a == "--join" || a == "--seed") {
+                   a == "--join" || a == "--seed" || a == "--frame-time") {
             if (!hasValue)
                 return fail(a + " needs a value");
             const std::string& v = args[++i];
@@ -63,6 +63,12 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
                 if (!ParseInRange(v, 0, kMaxSeed, seed))
                     return fail("bad seed " + v + " (0 to " + std::to_string(kMaxSeed) + ")");
                 out.seed = seed;
+            }
+            if (a == "--frame-time") {
+                int milliseconds = 0;
+                if (!ParseInRange(v, 1, 100, milliseconds))
+                    return fail("bad frame time " + v + " (whole milliseconds, 1 to 100)");
+                out.frameTime = static_cast<float>(milliseconds) / 1000.0f;
             }
             if (a == "--screenshot")
                 out.screenshot = v;

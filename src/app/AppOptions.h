@@ -26,6 +26,9 @@ struct AppOptions {
     // Seeds the shared random generator and every battle's ground, so runs repeat one battle
     // (figures and tests; unset, the game is as a player gets it).
     std::optional<int> seed;
+    // Every frame steps the world by this many seconds instead of the time it took (0: the time
+    // taken), so a run with a seed repeats its pictures frame for frame.
+    float frameTime = 0.0f;
     // The font every label is drawn with; empty: the game's own (tests point it elsewhere).
     std::string font;
 

@@ -209,8 +209,11 @@ void TerrainSurround::Start() {
     gameObject().AddComponent<MeshFilter>()->sharedMesh = BuildMesh(data);
     auto* renderer = gameObject().AddComponent<MeshRenderer>();
     const int texture = data.terrainLayers().empty() ? -1 : data.terrainLayers().front().textureId;
-    if (texture >= 0 && texture < static_cast<int>(materials.size()))
-        renderer->sharedMaterial = materials[static_cast<std::size_t>(texture)];
-    else
-        renderer->sharedMaterial = std::make_shared<Material>();
+    const Material* ground = texture >= 0 && texture < static_cast<int>(materials.size())
+                                 ? materials[static_cast<std::size_t>(texture)].get()
+                                 : nullptr;
+    auto material = ground ? std::make_shared<Material>(*ground) : std::make_shared<Material>();
+    // Most of it lies behind the battlefield's hills: only what shows above them is drawn.
+    material->beyondTerrain = true;
+    renderer->sharedMaterial = material;
 }

@@ -85,4 +85,31 @@ TEST(AppOptionsTest, ASeedRepeatsTheBattlesGroundAndDraws) {
     EXPECT_NE(first.nextDraw, other.nextDraw);
 }
 
+// With a seed and a fixed frame time a battle repeats frame for frame: the same picture after the
+// same frames (before/after comparisons of the renderer rest on it).
+TEST(AppOptionsTest, ASeedAndAFrameTimeRepeatTheBattlesPicture) {
+    if (!std::getenv("DISPLAY"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Log::SetEcho(false);
+    auto picture = [](const std::string& frameTime) {
+        AppOptions options;
+        std::string error;
+        EXPECT_TRUE(AppOptions::Parse({"--size", "320x180", "--scene", "1", "--join", "1", "--seed", "4",
+                                       "--frame-time", frameTime, "--no-focus-pause"},
+                                      options, &error))
+            << error;
+        App app;
+        EXPECT_TRUE(app.Init(options, &error)) << error;
+        for (int i = 0; i < 90; ++i)
+            app.RunFrame();
+        app.capture = true;
+        app.RunFrame();
+        return app.lastFrame();
+    };
+    const Texture2D first = picture("8"), again = picture("8"), slower = picture("20");
+    ASSERT_GT(first.width(), 0);
+    EXPECT_EQ(first.rgba(), again.rgba());
+    EXPECT_NE(first.rgba(), slower.rgba());
+}
+
 }  // namespace

@@ -111,6 +111,10 @@ TEST(AppOptionsTest, NumbersAreRangeChecked) {
         {{"--seed", "-1"}, false},
         {{"--seed", "2147483648"}, false},
         {{"--seed", "4"}, true},
+        {{"--frame-time", "0"}, false},
+        {{"--frame-time", "101"}, false},
+        {{"--frame-time", "8.5"}, false},
+        {{"--frame-time", "8"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);

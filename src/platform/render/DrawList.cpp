@@ -51,7 +51,9 @@ DrawList DrawList::Build(World& world, const RenderView& view, int pictureHeight
         const Mesh* mesh = &screen.Pick(fullMesh, model);
         const Material* material =
             renderer->sharedMaterial ? renderer->sharedMaterial.get() : &DefaultMaterial();
-        auto& batches = material->transparent ? list.transparent : list.opaque;
+        auto& batches = material->transparent     ? list.transparent
+                        : material->beyondTerrain ? list.beyondTerrain
+                                                  : list.opaque;
         auto [it, added] = slots.try_emplace({mesh, material}, batches.size());
         if (added)
             batches.push_back({mesh, material, {}});

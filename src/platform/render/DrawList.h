@@ -21,6 +21,7 @@ struct DrawBatch {
 // and the sun. Built without a GPU, so headless renderers and tests see the same list.
 struct DrawList {
     std::vector<DrawBatch> opaque;
+    std::vector<DrawBatch> beyondTerrain;  // opaque, drawn after the terrains
     std::vector<DrawBatch> transparent;
     glm::vec3 lightDirection{-0.3f, -0.8f, 0.5f};  // towards which the light travels
     glm::vec4 lightColor{1.0f};

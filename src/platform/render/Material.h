@@ -18,6 +18,9 @@ struct Material {
     bool unlit = false;
     // Drawn after the opaque meshes, blended by alpha, without writing depth.
     bool transparent = false;
+    // Land beyond the active terrain's edges: drawn after the terrains, and only above the screen
+    // rows the terrain certainly covers, so the pixels the ground hides are not even rasterised.
+    bool beyondTerrain = false;
     // Each instance's matrix carries a colour in its bottom row (red, green, blue, alpha), which
     // multiplies the material's: one batch draws particles of every colour and fade.
     bool instanceTint = false;

@@ -173,9 +173,28 @@ glm::vec2 GlPainter2D::Text(const std::string& utf8, glm::vec2 at, int pixelSize
     if (scale == 1.0f)
         min = glm::floor(min);
     // The text texture's first row is its top.
+    // Eight copies a little out from the glyphs make the rim. Text at full opacity takes them
+    // from one texture with the glyphs beside them, laid over the lot (two layers of blended
+    // pixels instead of nine); fading text, whose rim's opacity changes every frame, draws the
+    // copies one by one.
+    const int reachTexels = std::max(1, static_cast<int>(std::lround(pixelSize / 16.0f)));
+    const float reach = static_cast<float>(reachTexels) * scale;
+    const GlTextCache::Entry* baked =
+        outline.a > 0.0f && color.a >= 1.0f
+            ? text_.GetRim(utf8, pixelSize, reachTexels, outline.a, frame_, *stats_)
+            : nullptr;
+    if (baked) {
+        const float rows = static_cast<float>(2 * baked->height + 1),
+                    half = static_cast<float>(baked->height);
+        const float glyphTop = (half + 1.0f + static_cast<float>(reachTexels)) / rows;
+        Image(min - glm::vec2(reach), glm::vec2(baked->width, baked->height) * scale, baked->texture,
+              {0, half / rows}, {1, 0}, glm::vec4(glm::vec3(outline), 1.0f));
+        const float u0 = static_cast<float>(reachTexels) / static_cast<float>(baked->width);
+        Image(min, size, baked->texture, {u0, glyphTop + static_cast<float>(e->height) / rows},
+              {1.0f - u0, glyphTop}, color);
+        return size;
+    }
     if (outline.a > 0.0f) {
-        // Eight copies a little out from the glyphs make the rim, all in the text's one batch.
-        const float reach = std::max(1.0f, std::round(pixelSize / 16.0f)) * scale;
         const glm::vec4 rim(glm::vec3(outline), outline.a * color.a);
         for (int dy = -1; dy <= 1; ++dy) {
             for (int dx = -1; dx <= 1; ++dx) {

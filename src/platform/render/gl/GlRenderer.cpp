@@ -12,6 +12,8 @@
 
 #include "platform/core/World.h"
 #include "platform/render/Frustum.h"
+#include "platform/render/SkyArea.h"
+#include "platform/render/TerrainCover.h"
 #include "platform/terrain/Terrain.h"
 
 GlRenderer::~GlRenderer() {
@@ -48,6 +50,8 @@ glm::ivec2 GlRenderer::SceneSize() const {
 
 void GlRenderer::Draw(World& world, const DrawList& list, RenderStats& stats) {
     ++frame_;
+    if (countFragments)
+        fragmentCounter_.Begin();
     const glm::ivec2 full{view.width, view.height};
     sceneSize_ = SceneSize();
     const bool offscreen = sceneSize_ != full && sceneTarget_.Bind(sceneSize_);
@@ -55,7 +59,9 @@ void GlRenderer::Draw(World& world, const DrawList& list, RenderStats& stats) {
         sceneSize_ = full;
     glViewport(0, 0, sceneSize_.x, sceneSize_.y);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // Where nothing is drawn below the horizon the sky would show the horizon's colour.
+    glClearColor(view.skyHorizon.r, view.skyHorizon.g, view.skyHorizon.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -76,7 +82,8 @@ void GlRenderer::Draw(World& world, const DrawList& list, RenderStats& stats) {
     // A height field seen from above hides the undersides of its slopes behind their tops.
     glEnable(GL_CULL_FACE);
     DrawTerrains(world, stats);
-    // Everything from here on (the sky's screen-covering triangle, world canvases, glass-like
+    DrawBeyondTerrain(list.beyondTerrain, stats);
+    // Everything from here on (the sky, world canvases, glass-like
     // effects) shows whichever side faces us.
     glDisable(GL_CULL_FACE);
     // After the opaque scene, so the depth test leaves the sky's shading to the pixels it shows.
@@ -103,6 +110,7 @@ void GlRenderer::Draw(World& world, const DrawList& list, RenderStats& stats) {
     for (const Pass& pass : overlayPasses_)
         pass(view, stats);
     glBindVertexArray(0);
+    stats.fragments = fragmentCounter_.End();
 
     meshes_.Collect(frame_);
     textures_.Collect(frame_);
@@ -155,22 +163,65 @@ void GlRenderer::DrawTerrains(World& world, RenderStats& stats) {
     std::erase_if(terrains_, [&](const auto& entry) { return frame_ - entry.second->lastFrame > 120; });
 }
 
+void GlRenderer::DrawBeyondTerrain(const std::vector<DrawBatch>& batches, RenderStats& stats) {
+    if (batches.empty())
+        return;
+    // Screen strips, each drawn above the rows the terrain covers all across it.
+    constexpr int kStrips = 8;
+    std::vector<int> covered(kStrips, 0);
+    const Terrain* terrain = Terrain::activeTerrain();
+    if (terrain && terrain->terrainData)
+        covered = TerrainCover::CoveredRows(*terrain->terrainData, terrain->GetPosition(), view.view,
+                                            view.projection, view.eye, sceneSize_.x, sceneSize_.y, kStrips);
+    std::size_t instances = 0;
+    for (const DrawBatch& b : batches)
+        instances += b.models.size();
+    const std::size_t first = instanceCursor_;
+    glEnable(GL_SCISSOR_TEST);
+    for (int s = 0; s < kStrips;) {
+        int end = s + 1;  // strips alike in their rows go as one
+        while (end < kStrips && covered[end] == covered[s])
+            ++end;
+        const int x0 = sceneSize_.x * s / kStrips, x1 = sceneSize_.x * end / kStrips;
+        if (covered[s] < sceneSize_.y) {
+            glScissor(x0, covered[s], x1 - x0, sceneSize_.y - covered[s]);
+            instanceCursor_ = first;
+            DrawBatches(batches, true, stats);
+        }
+        s = end;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    instanceCursor_ = first + instances;
+}
+
 void GlRenderer::DrawSky(const DrawList& list) {
+    const glm::mat4 viewProjection = view.projection * view.view;
+    // Every pixel rasterised costs a shader run whether or not the depth test keeps it: below the
+    // horizon the clear colour stands in for the sky, unless the sun glows down there.
+    std::vector<glm::vec2> corners = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    if (SkyArea::SunClearOfHorizon(list.lightDirection))
+        corners = SkyArea::AboveHorizon(viewProjection, view.eye, sceneSize_.x, sceneSize_.y);
+    if (corners.size() < 3)
+        return;
+    static const char* const kCorners[] = {"uCorners[0]", "uCorners[1]", "uCorners[2]", "uCorners[3]",
+                                           "uCorners[4]"};
     glDepthMask(GL_FALSE);
     skyProgram_.Use();
-    skyProgram_.Set("uInverseViewProjection", glm::inverse(view.projection * view.view));
+    for (std::size_t i = 0; i < corners.size() && i < std::size(kCorners); ++i)
+        skyProgram_.Set(kCorners[i], corners[i]);
+    skyProgram_.Set("uInverseViewProjection", glm::inverse(viewProjection));
     skyProgram_.Set("uZenith", view.skyZenith);
     skyProgram_.Set("uHorizon", view.skyHorizon);
     skyProgram_.Set("uLightDirection", list.lightDirection);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, static_cast<GLsizei>(std::min(corners.size(), std::size(kCorners))));
     glDepthMask(GL_TRUE);
 }
 
 // Every batch's matrices go into one buffer, sent once a frame.
 void GlRenderer::UploadInstances(const DrawList& list, RenderStats& stats) {
     instanceData_.clear();
-    for (const auto* batches : {&list.opaque, &list.transparent}) {
+    for (const auto* batches : {&list.opaque, &list.beyondTerrain, &list.transparent}) {
         for (const DrawBatch& b : *batches)
             instanceData_.insert(instanceData_.end(), b.models.begin(), b.models.end());
     }
@@ -206,7 +257,7 @@ void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches, bool cullSol
             culling = cull;
             cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
         }
-        // Batches sit in the instance buffer in drawing order (opaque, then transparent).
+        // Batches sit in the instance buffer in drawing order (opaque, beyond the terrain, transparent).
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         for (GLuint column = 0; column < 4; ++column)
             glVertexAttribPointer(GlMeshCache::kInstanceColumns + column, 4, GL_FLOAT, GL_FALSE,

@@ -11,14 +11,16 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/gl/GlDebugLines.h"
+#include "platform/render/gl/GlFragmentCounter.h"
 #include "platform/render/gl/GlMeshCache.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/GlSceneTarget.h"
 #include "platform/render/gl/GlTerrainMesh.h"
 #include "platform/render/gl/GlTextureCache.h"
 
-// Draws the world with OpenGL into the current context: sky, opaque meshes (instanced per mesh
-// and material), layers added by other facilities (terrain, interface), then transparent meshes.
+// Draws the world with OpenGL into the current context: opaque meshes (instanced per mesh and
+// material), terrains, the opaque meshes meant to come after them, the sky, layers added by other
+// facilities (world canvases), transparent meshes, then the overlays (the interface).
 class GlRenderer : public Renderer {
 public:
     // Something more to draw in the frame, called with the frame's view and counters.
@@ -48,6 +50,9 @@ public:
     // Share of the window's width and height the 3D scene is drawn at (0.5 to 1); the overlay
     // passes (the interface) always draw at the window's full size.
     float renderScale = 1.0f;
+    // Counts the fragments the next frames shade, overlays included, into their stats (where the
+    // context can; waits for the GPU at the end of each frame counted).
+    bool countFragments = false;
     // Pixels the last frame's 3D scene was drawn at.
     glm::ivec2 sceneSize() const { return sceneSize_; }
 
@@ -59,6 +64,8 @@ private:
     // The window's pixels at the render scale.
     glm::ivec2 SceneSize() const;
     void DrawSky(const DrawList& list);
+    // Land beyond the terrain, above the rows the terrain covers.
+    void DrawBeyondTerrain(const std::vector<DrawBatch>& batches, RenderStats& stats);
     // Closed solids among the batches lose their far sides when `cullSolids`.
     void DrawBatches(const std::vector<DrawBatch>& batches, bool cullSolids, RenderStats& stats);
     void UploadInstances(const DrawList& list, RenderStats& stats);
@@ -77,6 +84,7 @@ private:
     std::vector<Pass> worldPasses_;
     std::vector<Pass> overlayPasses_;
     GlSceneTarget sceneTarget_;
+    GlFragmentCounter fragmentCounter_;
     glm::ivec2 sceneSize_{0};
     long frame_ = 0;
 };

@@ -72,12 +72,14 @@ void main() {
 }
 )";
 
-// One triangle that covers the screen; each pixel looks up its view ray.
+// The screen's part above the horizon as a fan of up to five corners; each pixel looks up its
+// view ray.
 const char* const kSkyVertex = R"(#version 330 core
 uniform mat4 uInverseViewProjection;
+uniform vec2 uCorners[5];
 out vec3 vRay;
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec2 p = uCorners[gl_VertexID];
     vec4 farPoint = uInverseViewProjection * vec4(p, 1.0, 1.0);
     vec4 nearPoint = uInverseViewProjection * vec4(p, -1.0, 1.0);
     vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;

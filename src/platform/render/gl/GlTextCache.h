@@ -31,6 +31,13 @@ public:
 
     // The texture of `utf8` at `pixelSize`; null for empty text or a font that cannot be opened.
     const Entry* Get(const std::string& utf8, int pixelSize, long frame, RenderStats& stats);
+    // That text with a rim, in one texture of two parts: rows 0 to height - 1 hold the rim, the
+    // glyphs moved `reach` texels to each of the eight sides and laid over each other at opacity
+    // `alpha` (an 8-bit step), so that drawn once it blends as the eight moved copies would one
+    // after the other; one clear row below, the glyphs themselves, `reach` texels in from every side
+    // of a part as large. `width` × `height` is one part's size; the texture is 2 height + 1 rows.
+    const Entry* GetRim(const std::string& utf8, int pixelSize, int reach, float alpha, long frame,
+                        RenderStats& stats);
     // Drops strings not drawn for a while.
     void Collect(long frame);
     int rasterised() const { return rasterised_; }
@@ -42,6 +49,12 @@ public:
 
 private:
     TTF_Font* Font(int pixelSize);
+    // The kept entry of `key`, marked as drawn in `frame`; null when there is none.
+    const Entry* Find(const std::string& key, long frame);
+    // The text rasterised white on clear, rows top first, R, G, B, A bytes; null when it cannot be.
+    SDL_Surface* Rasterise(const std::string& utf8, int pixelSize);
+    Entry* Add(const std::string& key, int width, int height, const void* rgba, int rowPixels, long frame,
+               RenderStats& stats);
 
     std::string fontPath_;
     int faceIndex_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "GlFixture.h"
@@ -88,4 +90,45 @@ TEST_F(TextFixture, UnchangedTextIsRasterisedOnce) {
     painter.Text("生命值 80", {10, 10}, 32, {1, 1, 1, 1});
     painter.End();
     EXPECT_EQ(painter.text().rasterised(), 3);
+}
+
+// Rimmed text at full opacity is drawn from one texture holding its rim and its glyphs: it must
+// look as its eight moved copies under the glyphs did, drawn one after another.
+TEST_F(TextFixture, ARimmedTextLooksAsItsEightMovedCopiesDid) {
+    GlPainter2D painter;
+    std::string error;
+    ASSERT_TRUE(painter.Init(&error)) << error;
+    const glm::vec4 white(1, 1, 1, 1), green(0.2f, 0.9f, 0.3f, 1), rim(0, 0, 0, 0.85f);
+    constexpr int kSize = 28;
+    const glm::vec2 left(20, 100), right(20 + kWidth / 2, 100);
+    const float reach = std::round(kSize / 16.0f);
+    glClearColor(0.55f, 0.7f, 0.9f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    painter.Begin(kWidth, kHeight, 1, stats);
+    painter.Text("bot_7 击", left, kSize, green, GlPainter2D::Align::Left, 1.0f, rim);
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (dx != 0 || dy != 0)
+                painter.Text("bot_7 击", right + glm::vec2(dx, dy) * reach, kSize, rim);
+        }
+    }
+    painter.Text("bot_7 击", right, kSize, green);
+    painter.Text("bot_7", {20, 30}, kSize, white);
+    painter.End();
+    const Texture2D image = renderer.ReadPixels();
+    window->Swap();
+    image.SavePNG(::testing::TempDir() + "render_rim.png");
+
+    int worst = 0, dark = 0;
+    for (int y = 60; y < 180; ++y) {
+        for (int x = 0; x < kWidth / 2; ++x) {
+            const glm::vec4 a = image.GetPixel(x, y), b = image.GetPixel(x + kWidth / 2, y);
+            for (int c = 0; c < 3; ++c)
+                worst = std::max(worst, static_cast<int>(std::lround(std::abs(a[c] - b[c]) * 255.0f)));
+            dark += a.b < 0.3f;
+        }
+    }
+    EXPECT_LE(worst, 3);
+    // The rim is there: dark pixels around the glyphs on the light background.
+    EXPECT_GT(dark, 200);
 }
