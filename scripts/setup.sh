@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libpng-dev zlib1g-dev libepoxy-dev libstb-dev libbullet-dev libopenal-dev libnoise-dev libglm-dev
   xvfb xauth xdotool libgl1-mesa-dri libegl-mesa0 mesa-utils fonts-wqy-microhei
   strace clang
+  libboost-dev libboost-system-dev
 )
 
 missing=()

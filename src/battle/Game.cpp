@@ -78,7 +78,7 @@ void Game::Update() {
 }
 
 void Game::ScoreCount(const std::string& killer, const std::string& victim, int type, int killerTeamId,
-                      int bekilledTeamId) {
+                      int bekilledTeamId, int killerSeat, int victimSeat) {
     const Ref<SceneObject>& pre = type == 1 ? Count_Line_Pre_1 : Count_Line_Pre_2;
     SceneObject* row = world().Instantiate(*pre, &Count_Pre->transform());
     const std::vector<Text*> labels = row->GetComponentsInChildren<Text>(true);
@@ -89,20 +89,23 @@ void Game::ScoreCount(const std::string& killer, const std::string& victim, int 
     row->GetComponent<RectTransform>()->anchoredPosition = {0.0f, FreeRowY(*Count_Pre, *row)};
     world().Destroy(row, kRowLifetime);
     LogRow(killer, victim, type, killerTeamId, bekilledTeamId);
+    onKillRow.Invoke({killer, victim, type, killerTeamId, bekilledTeamId, killerSeat, victimSeat});
 
     if (bekilledTeamId == 1 && killerTeamId == 0) {
         ++score_1;
         item_score_1->text = std::to_string(score_1);
+        onTeamKills.Invoke(score_1, score_2);
         if (score_1 >= winCondition)
             GameOver(true);
     } else if (killerTeamId == 1 && bekilledTeamId == 0) {
         ++score_2;
         item_score_2->text = std::to_string(score_2);
+        onTeamKills.Invoke(score_1, score_2);
         if (score_2 >= winCondition)
             GameOver(false);
     }
     // Runs even when the battle has just ended, so the last kill's points reach the result.
-    if (killer == "Player")
+    if (killerSeat == Car::kPlayerSeat)
         AddScore(bekilledTeamId == 1 ? 10 : -10);
 }
 

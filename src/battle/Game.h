@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "battle/KillRow.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Singleton.h"
+#include "platform/ui/Event.h"
+#include "vehicles/Car.h"
 
 class SceneObject;
 class Text;
@@ -18,9 +21,15 @@ public:
     Ref<Text> item_score_1;
     Ref<Text> item_score_2;
 
-    // The kill report: `type` 1 for a direct hit, 2 for an explosion.
+    // Every kill-feed row, as it is shown.
+    static inline Event<const KillRow&> onKillRow;
+    // The team counts (team 0's, team 1's) after either changed, before a win ends the battle.
+    static inline Event<int, int> onTeamKills;
+
+    // The kill report: `type` 1 for a direct hit, 2 for an explosion. The seats say who the
+    // names belong to; the player's score follows the player's seat.
     void ScoreCount(const std::string& killer, const std::string& victim, int type, int killerTeamId,
-                    int bekilledTeamId);
+                    int bekilledTeamId, int killerSeat = Car::kNoSeat, int victimSeat = Car::kNoSeat);
     void AddScore(int add);
     int GetScore() const { return score; }
     void GameOver(bool result);

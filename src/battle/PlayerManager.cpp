@@ -1,5 +1,7 @@
 #include "battle/PlayerManager.h"
 
+#include <algorithm>
+
 #include <glm/glm.hpp>
 
 #include "battle/DataManager.h"
@@ -74,6 +76,9 @@ bool PlayerManager::DrawKind(int& kind) const {
 void PlayerManager::CreateRobot() {
     const int n = DataManager::instance->playerNum;
     const int h = n / 2;
+    // Team 1 counts from 10 while team 0 stays below it (up to 21 vehicles); in larger battles
+    // it counts on from team 0's last id, so no name is worn on both sides.
+    const int firstEnemyId = std::max(10, h);
     int kind = 0;
     for (int id = 1; id <= h - 1; ++id) {
         if (DrawKind(kind))
@@ -81,34 +86,96 @@ void PlayerManager::CreateRobot() {
     }
     if (n < 2)
         return;
-    for (int id = 10; id <= 10 + h - 1; ++id) {
+    for (int id = firstEnemyId; id <= firstEnemyId + h - 1; ++id) {
         if (DrawKind(kind))
             LiveRobot(kind, "bot_" + std::to_string(id), 1);
     }
 }
 
-SceneObject* PlayerManager::LiveRobot(int type, const std::string& nikename, int teamId) {
+SceneObject* PlayerManager::LiveRobot(int type, const std::string& nikename, int teamId, int seat) {
+    if (seat == Car::kNoSeat)
+        seat = std::max(static_cast<int>(seats_.size()), Car::kPlayerSeat + 1);
+    const SeatRecord& s = SeatAt(seat, nikename, teamId);
     const float x = Random::Range(50.0f, 150.0f);
     const glm::quat facing = teamId == 0 ? glm::quat(1, 0, 0, 0) : MathUtil::AngleAxis(180.0f, {0, 1, 0});
+    const glm::vec3 position{x, kSpawnHeight, teamId == 0 ? kTeam0Z : kTeam1Z};
+    if (s.person)
+        return LiveVehicle(s.personKind >= 0 ? s.personKind : type, s.personName, teamId, seat, true,
+                           position, facing);
+    return LiveVehicle(type, s.robotName, teamId, seat, false, position, facing);
+}
+
+SceneObject* PlayerManager::LiveVehicle(int type, const std::string& name, int teamId, int seat, bool person,
+                                        const glm::vec3& position, const glm::quat& facing) {
     std::vector<Ref<SceneObject>> list;
     if (type == 0) {
-        list = cannons;
+        list = person ? netCannons : cannons;
     } else if (type == 1) {
-        list = {teamId == 0 ? tanks[0] : tanks[1]};
+        const auto& byTeam = person ? netTanks : tanks;
+        list = {teamId == 0 ? byTeam[0] : byTeam[1]};
     } else {
-        list = mans;
+        list = person ? netMans : mans;
     }
     const auto index = static_cast<std::size_t>(Random::Range(0, static_cast<int>(list.size())));
-    const glm::vec3 position{x, kSpawnHeight, teamId == 0 ? kTeam0Z : kTeam1Z};
-    SceneObject* robot = world().Instantiate(*list[index], position, facing);
-    robot->layer = Layers::NameToLayer(teamId == 0 ? "Player" : "Enemy");
+    SceneObject* vehicle = world().Instantiate(*list[index], position, facing);
+    vehicle->layer = Layers::NameToLayer(teamId == 0 ? "Player" : "Enemy");
 
-    SceneObject* label = world().Instantiate(canvasPrefab->gameObject(), &robot->transform());
+    SceneObject* label = world().Instantiate(canvasPrefab->gameObject(), &vehicle->transform());
     label->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
-    Robot* r = robot->GetComponent<Robot>();
-    r->difficulty = RobotDifficulty::Level(DataManager::instance->robotDifficulty);
-    r->InitCanvas(&label->transform(), nikename, teamId);
-    return robot;
+    if (Robot* r = vehicle->GetComponent<Robot>())
+        r->difficulty = RobotDifficulty::Level(DataManager::instance->robotDifficulty);
+    Car* car = vehicle->GetComponent<Car>();
+    car->seat = seat;
+    car->InitCanvas(&label->transform(), name, teamId);
+    seats_[static_cast<std::size_t>(seat)].vehicle = car;
+    return vehicle;
+}
+
+SeatRecord& PlayerManager::SeatAt(int seat, const std::string& robotName, int teamId) {
+    const auto index = static_cast<std::size_t>(seat);
+    if (index >= seats_.size())
+        seats_.resize(index + 1);
+    SeatRecord& s = seats_[index];
+    if (s.robotName.empty()) {
+        s.robotName = robotName;
+        s.team = teamId;
+    }
+    return s;
+}
+
+void PlayerManager::SeatPerson(int seat, const std::string& name) {
+    SeatRecord& s = seats_.at(static_cast<std::size_t>(seat));
+    s.person = true;
+    s.personName = name;
+}
+
+void PlayerManager::ChooseKind(int seat, int kind) {
+    seats_.at(static_cast<std::size_t>(seat)).personKind = std::clamp(kind, 0, 2);
+}
+
+void PlayerManager::SeatRobot(int seat) {
+    SeatRecord& s = seats_.at(static_cast<std::size_t>(seat));
+    s.person = false;
+    s.personName.clear();
+    s.personKind = -1;
+    HandOver(seat);
+}
+
+SceneObject* PlayerManager::HandOver(int seat) {
+    const SeatRecord& s = seats_.at(static_cast<std::size_t>(seat));
+    Car* old = s.vehicle.Get();
+    if (!old || !old->IsAlive())
+        return nullptr;
+    const bool person = s.person;
+    if (person == (old->GetComponent<Robot>() == nullptr))
+        return nullptr;  // already driven as the seat's holder wants
+    SceneObject* vehicle = LiveVehicle(old->type, person ? s.personName : s.robotName, s.team, seat, person,
+                                       old->transform().position(), old->transform().rotation());
+    vehicle->GetComponent<Car>()->TakeOver(*old);
+    // Out of every contact at once; it goes at the end of the frame, without a death.
+    old->gameObject().SetActive(false);
+    world().Destroy(&old->gameObject());
+    return vehicle;
 }
 
 Player* PlayerManager::CurrentPlayer() const {

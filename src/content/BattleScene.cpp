@@ -147,6 +147,9 @@ void BuildSpawner(World& world, const BattleHud& hud, const VehicleTemplates& te
         pm->tanks.emplace_back(t);
     for (SceneObject* t : templates.mans)
         pm->mans.emplace_back(t);
+    pm->netCannons.assign(templates.netCannons.begin(), templates.netCannons.end());
+    pm->netTanks.assign(templates.netTanks.begin(), templates.netTanks.end());
+    pm->netMans.assign(templates.netMans.begin(), templates.netMans.end());
     pm->canvasPrefab = &templates.canvasPrefab->transform();
     world.CreateObject("LabelDeclutter")->AddComponent<LabelDeclutter>();
     pm->chooseCarPannel = hud.choicePanel;

@@ -31,10 +31,16 @@ void DressVehicleTemplates(World& world, const VehicleTemplates& t) {
     std::set<SceneObject*> shells;
     for (int kind = 0; kind < static_cast<int>(t.player.size()); ++kind)
         Dress(world, t.player[kind], kind, 0, shells);
-    for (SceneObject* cannon : t.cannons)
-        Dress(world, cannon, 0, 0, shells);
-    for (int team = 0; team < static_cast<int>(t.tanks.size()); ++team)
-        Dress(world, t.tanks[team], 1, team, shells);
-    for (SceneObject* man : t.mans)
-        Dress(world, man, 2, 0, shells);
+    for (const auto* kinds : {&t.cannons, &t.netCannons}) {
+        for (SceneObject* cannon : *kinds)
+            Dress(world, cannon, 0, 0, shells);
+    }
+    for (const auto* kinds : {&t.tanks, &t.netTanks}) {
+        for (int team = 0; team < static_cast<int>(kinds->size()); ++team)
+            Dress(world, (*kinds)[team], 1, team, shells);
+    }
+    for (const auto* kinds : {&t.mans, &t.netMans}) {
+        for (SceneObject* man : *kinds)
+            Dress(world, man, 2, 0, shells);
+    }
 }

@@ -23,6 +23,7 @@
 #include "platform/ui/Text.h"
 #include "vehicles/Bomb.h"
 #include "vehicles/Explosion.h"
+#include "vehicles/NetPlayer.h"
 #include "vehicles/Player.h"
 #include "vehicles/Robot.h"
 #include "widgets/LookAtCamera.h"
@@ -278,6 +279,10 @@ VehicleTemplates BuildVehicleTemplates(World& world) {
     t.cannons = {Cannon<Robot>(world, "Cannon", shells.cannon)};
     t.tanks = {Tank<Robot>(world, "TankGreen", shells.bullet), Tank<Robot>(world, "TankGrey", shells.bullet)};
     t.mans = {Man<Robot>(world, "Man", shells.bullet)};
+    t.netCannons = {Cannon<NetPlayer>(world, "Cannon", shells.cannon)};
+    t.netTanks = {Tank<NetPlayer>(world, "TankGreen", shells.bullet),
+                  Tank<NetPlayer>(world, "TankGrey", shells.bullet)};
+    t.netMans = {Man<NetPlayer>(world, "Man", shells.bullet)};
     t.canvasPrefab = Label(world);
     return t;
 }

@@ -16,6 +16,10 @@ struct VehicleTemplates {
     std::vector<SceneObject*> tanks;
     // Robot templates of kind 2 (any number).
     std::vector<SceneObject*> mans;
+    // The same vehicles driven by people online (NetPlayer), listed as the robots'.
+    std::vector<SceneObject*> netCannons;
+    std::vector<SceneObject*> netTanks;
+    std::vector<SceneObject*> netMans;
     // The name-and-health label: child 0 holds the name Text, child 0 of child 1 the bar Image.
     SceneObject* canvasPrefab = nullptr;
 };

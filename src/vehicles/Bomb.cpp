@@ -5,6 +5,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/terrain/Terrain.h"
 #include "terrain/TerrainUtil.h"
+#include "vehicles/Car.h"
 #include "vehicles/Explosion.h"
 #include "vehicles/GameSound.h"
 
@@ -17,7 +18,7 @@ void Bomb::OnCollisionEnter(const Collision& collision) {
     if (burst_)
         return;
     SceneObject& other = *collision.gameObject;
-    if (source == other.name)
+    if (IsShooter(other))
         return;
     // A blast is no solid: a shell flies on through another burst's reach. Bursting there blew up
     // the cannons that fired while a blast still stood over their muzzle (a quarter of the kills of
@@ -35,6 +36,13 @@ void Bomb::OnCollisionEnter(const Collision& collision) {
     Boom();
 }
 
+bool Bomb::IsShooter(const SceneObject& other) const {
+    // Only a vehicle that wears its name on a label lets its own shells through (robots, people
+    // online); the player's vehicle has none and gets no such exemption.
+    const Car* car = other.GetComponent<Car>();
+    return car && sourceSeat != Car::kNoSeat && car->seat == sourceSeat && car->GetCanvas();
+}
+
 void Bomb::Boom() {
     burst_ = true;
     if (type == 1) {
@@ -47,9 +55,11 @@ void Bomb::Boom() {
     if (type == 0) {
         if (auto* record = explosion->GetComponent<Explosion>()) {
             record->source = source;
+            record->sourceSeat = sourceSeat;
             record->team = team;
         }
     }
     world().Destroy(explosion, kExplosionLifetime);
+    onBurst.Invoke(this);
     world().Destroy(&gameObject());
 }

@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/Event.h"
 
 class SceneObject;
 
@@ -13,8 +14,9 @@ public:
     // 0 cannon shell, 1 bullet.
     int type = 0;
     Ref<SceneObject> explosionPrefab;
-    // Nickname of the shooter.
+    // Nickname and seat of the shooter.
     std::string source;
+    int sourceSeat = -1;
     // Layer number of the shooter.
     int team = 0;
 
@@ -22,9 +24,13 @@ public:
     static constexpr float kLifetime = 5.0f;
     static constexpr float kExplosionLifetime = 2.0f;
 
+    // A shell burst where it stands (after digging its crater, if it struck the ground).
+    static inline Event<Bomb*> onBurst;
+
 private:
     void Start() override;
     void OnCollisionEnter(const Collision& collision) override;
+    bool IsShooter(const SceneObject& other) const;
     void Boom();
 
     bool burst_ = false;

@@ -21,6 +21,7 @@
 #include "vehicles/Bomb.h"
 #include "vehicles/Explosion.h"
 #include "vehicles/GameSound.h"
+#include "vehicles/NetPlayer.h"
 #include "vehicles/Player.h"
 #include "vehicles/Robot.h"
 #include "widgets/LookAtCamera.h"
@@ -62,6 +63,19 @@ void Car::CarStart() {
         node->gameObject().layer = gameObject().layer;
     shootMaxCDTime = type == 0 ? 1.0f : 0.2f;
     shootCDTime = shootMaxCDTime;
+    if (carried_) {
+        health = carried_->health;
+        shootCDTime = std::min(carried_->shootCDTime, shootMaxCDTime);
+        power = carried_->power;
+        if (hp_img)
+            hp_img->fillAmount = health / maxHealth;
+    }
+    onSpawned.Invoke(this);
+}
+
+void Car::TakeOver(const Car& from) {
+    carried_ = Carried{from.health, from.shootCDTime, from.power};
+    gun->SetLocalRotation(from.gun->localRotation());
 }
 
 void Car::InitCanvas(Transform* c, const std::string& name, int teamId_) {
@@ -79,6 +93,7 @@ void Car::InitCanvas(Transform* c, const std::string& name, int teamId_) {
 
 void Car::InitCanvasByPlayer() {
     nickname = "Player";
+    seat = kPlayerSeat;
 }
 
 void Car::CarUpdate() {
@@ -107,7 +122,7 @@ void Car::Move() {
     if (type == 2 && anim) {
         anim->enabled = true;
         anim->SetBool("Run", true);
-        if (nickname == "Player" && axisY != 0.0f)
+        if (seat == kPlayerSeat && axisY != 0.0f)
             anim->enabled = false;
     }
 }
@@ -175,7 +190,9 @@ void Car::OpenFire() {
         body->SetVelocity(velocity);
     if (auto* bomb = shell->GetComponent<Bomb>()) {
         bomb->source = nickname;
+        bomb->sourceSeat = seat;
         bomb->team = gameObject().layer;
+        onFired.Invoke(this, bomb, velocity);
     }
 }
 
@@ -190,13 +207,13 @@ void Car::OnCollisionEnter(const Collision& collision) {
     if (other.CompareTag("Bullet")) {
         GameSound::Play("hit");
         const Bomb& bomb = *other.GetComponent<Bomb>();
-        onStruck.Invoke(this, bomb.source, other.transform().position());
-        Hurt(kHitDamage, bomb.source, 1, KillerTeam(bomb.team), teamId);
+        onStruck.Invoke(this, bomb.sourceSeat, other.transform().position());
+        Hurt(kHitDamage, bomb.source, bomb.sourceSeat, 1, KillerTeam(bomb.team), teamId);
     }
     if (other.CompareTag("Explosion")) {
         const Explosion& explosion = *other.GetComponent<Explosion>();
-        onStruck.Invoke(this, explosion.source, other.transform().position());
-        Hurt(kExplosionDamage, explosion.source, 2, KillerTeam(explosion.team), teamId);
+        onStruck.Invoke(this, explosion.sourceSeat, other.transform().position());
+        Hurt(kExplosionDamage, explosion.source, explosion.sourceSeat, 2, KillerTeam(explosion.team), teamId);
     }
     if (other.CompareTag("DeadLine")) {
         health = 0.0f;
@@ -206,25 +223,28 @@ void Car::OnCollisionEnter(const Collision& collision) {
     }
 }
 
-void Car::Hurt(float damage, const std::string& source, int type_, int killerTeamId, int bekilledTeamId) {
+void Car::Hurt(float damage, const std::string& source, int sourceSeat, int type_, int killerTeamId,
+               int bekilledTeamId) {
     health = std::max(health - damage, 0.0f);
     if (hp_img)
         hp_img->fillAmount = health / maxHealth;
     if (health != 0.0f)
         return;
     killer_ = source;
+    killerSeat_ = sourceSeat;
     killerTeam_ = killerTeamId;
-    if (nickname != "Player" && hp_img) {
+    if (seat != kPlayerSeat && hp_img) {
         if (Transform* bar = hp_img->transform().parent())
             bar->gameObject().SetActive(false);
     }
     if (Game::instance)
-        Game::instance->ScoreCount(source, nickname, type_, killerTeamId, bekilledTeamId);
+        Game::instance->ScoreCount(source, nickname, type_, killerTeamId, bekilledTeamId, sourceSeat, seat);
     Boom();
 }
 
 void Car::Boom() {
     isAlive = false;
+    onDied.Invoke(this);
     temp_layer = gameObject().layer;
     gameObject().layer = Layers::Default;
     if (type == 0 || type == 1) {
@@ -266,10 +286,10 @@ void Car::Born() {
     if (GetComponent<Player>()) {
         if (PlayerManager::instance)
             PlayerManager::instance->ShowChooseCarPannel();
-    } else if (GetComponent<Robot>()) {
+    } else if (GetComponent<Robot>() || GetComponent<NetPlayer>()) {
         const int t = Layers::LayerToName(temp_layer) == "Player" ? 0 : 1;
         if (PlayerManager::instance)
-            PlayerManager::instance->LiveRobot(type, nickname, t);
+            PlayerManager::instance->LiveRobot(type, nickname, t, seat);
     }
     world().Destroy(&gameObject());
 }

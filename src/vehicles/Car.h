@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/ui/Event.h"
 
 class Animator;
+class Bomb;
 class Image;
 class Rigidbody;
 class SceneObject;
@@ -29,6 +31,14 @@ public:
     Ref<Transform> muzzle;
     Ref<Image> shootCDImage;
     Ref<Image> hp_img;
+    // The vehicle's place in the battle, unique among all vehicles of the battle and kept through
+    // rebirth; set by the spawner. Names can repeat, seats cannot: every rule about who fired
+    // what, who killed whom and whose score changes goes by the seat.
+    int seat = kNoSeat;
+
+    static constexpr int kNoSeat = -1;
+    // The human player's vehicle always sits here.
+    static constexpr int kPlayerSeat = 0;
 
     // Damage of a direct shell hit and of an explosion; seconds from death to rebirth.
     static constexpr float kHitDamage = 20.0f;
@@ -37,15 +47,23 @@ public:
     // Launch speed of the tank's and the man's shots.
     static constexpr float kStraightShotSpeed = 100.0f;
 
-    // A live vehicle struck by a shell or an explosion: the vehicle, the shooter's nickname and
+    // A live vehicle struck by a shell or an explosion: the vehicle, the shooter's seat and
     // where the blow came from. For the screen's feedback; the damage is Hurt's alone.
-    static inline Event<Car*, std::string, glm::vec3> onStruck;
+    static inline Event<Car*, int, glm::vec3> onStruck;
+    // A vehicle entered the battle (its first frame), fired a shell (with the launch velocity),
+    // or died. For whoever follows the battle from outside; no game rule listens.
+    static inline Event<Car*> onSpawned;
+    static inline Event<Car*, Bomb*, glm::vec3> onFired;
+    static inline Event<Car*> onDied;
 
     void InitCanvas(Transform* c, const std::string& name, int teamId);
     void InitCanvasByPlayer();
     void Aim();
     glm::vec3 GetGunShootFx() const;
     void OpenFire();
+    // Before its start: takes the place of `from` mid-life (a seat changing hands), starting with
+    // its health, cooldown and power and with its gun where it was.
+    void TakeOver(const Car& from);
 
     const std::string& GetNickname() const { return nickname; }
     int GetTeamId() const { return teamId; }
@@ -57,8 +75,10 @@ public:
     float GetShootCDTime() const { return shootCDTime; }
     float GetShootMaxCDTime() const { return shootMaxCDTime; }
     Transform* GetCanvas() const { return canvas.Get(); }
-    // Who destroyed it and that shooter's team; empty while alive or after a fall off the field.
+    // Who destroyed it, that shooter's seat and team; empty (kNoSeat) while alive or after a fall
+    // off the field.
     const std::string& GetKiller() const { return killer_; }
+    int GetKillerSeat() const { return killerSeat_; }
     int GetKillerTeam() const { return killerTeam_; }
 
     void Awake() final;
@@ -81,7 +101,8 @@ private:
     void Move();
     void Turn();
     void TurnGun();
-    void Hurt(float damage, const std::string& source, int type, int killerTeamId, int bekilledTeamId);
+    void Hurt(float damage, const std::string& source, int sourceSeat, int type, int killerTeamId,
+              int bekilledTeamId);
     void Boom();
     void BreakApart();
     void Born();
@@ -101,6 +122,12 @@ private:
     float shootMaxCDTime = 1.0f;
     Ref<Transform> canvas;
     Ref<Text> nickname_text;
+    // What TakeOver handed on, applied at the start.
+    struct Carried {
+        float health, shootCDTime, power;
+    };
+    std::optional<Carried> carried_;
     std::string killer_;
+    int killerSeat_ = kNoSeat;
     int killerTeam_ = 0;
 };

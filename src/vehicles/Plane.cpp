@@ -43,6 +43,7 @@ void Plane::ChangeAim() {
     float r1 = Random::Range(0.0f, 200.0f);
     float r2 = Random::Range(0.0f, 200.0f);
     aim = glm::vec3(r1, high, r2);
+    onNewAim.Invoke(this);
 }
 
 Routine Plane::Airdrop() {
@@ -51,9 +52,10 @@ Routine Plane::Airdrop() {
         // A plane with nothing to drop keeps flying.
         if (props.empty())
             continue;
-        const Ref<SceneObject>& prop =
-            props[static_cast<std::size_t>(Random::Range(0, static_cast<int>(props.size())))];
+        const int index = Random::Range(0, static_cast<int>(props.size()));
+        const Ref<SceneObject>& prop = props[static_cast<std::size_t>(index)];
         if (prop)
-            world().Instantiate(*prop, transform().position(), glm::quat(1, 0, 0, 0));
+            onDrop.Invoke(this, world().Instantiate(*prop, transform().position(), glm::quat(1, 0, 0, 0)),
+                          index);
     }
 }

@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/Event.h"
 
 class SceneObject;
 
@@ -14,6 +15,11 @@ class SceneObject;
 class Plane : public Cloneable<Plane> {
 public:
     std::vector<Ref<SceneObject>> props;
+
+    // The plane took a new aim (its flight follows from where it is, its heading and the aim),
+    // and it dropped a copy of props[index].
+    static inline Event<Plane*> onNewAim;
+    static inline Event<Plane*, SceneObject*, int> onDrop;
 
     float speedValue() const { return speed; }
     glm::vec3 aimPoint() const { return aim; }

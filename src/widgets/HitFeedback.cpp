@@ -8,10 +8,6 @@
 #include "platform/ui/RectTransform.h"
 #include "vehicles/Car.h"
 
-namespace {
-constexpr const char* kPlayer = "Player";
-}
-
 float HitFeedback::BearingFromView(const glm::vec3& eye, const glm::vec3& forward, const glm::vec3& from) {
     const glm::vec2 ahead{forward.x, forward.z};
     const glm::vec2 to{from.x - eye.x, from.z - eye.z};
@@ -41,13 +37,13 @@ void HitFeedback::Start() {
         damageMark->gameObject().SetActive(false);
 }
 
-void HitFeedback::OnStruck(Car* victim, std::string shooter, glm::vec3 from) {
-    if (shooter == kPlayer && victim->GetNickname() != kPlayer && hitMarker) {
+void HitFeedback::OnStruck(Car* victim, int shooterSeat, glm::vec3 from) {
+    if (shooterSeat == Car::kPlayerSeat && victim->seat != Car::kPlayerSeat && hitMarker) {
         hitLeft_ = kHitMarkerSeconds;
         hitMarker->gameObject().SetActive(true);
     }
     const Camera* camera = Camera::main();
-    if (victim->GetNickname() == kPlayer && damageMark && camera) {
+    if (victim->seat == Car::kPlayerSeat && damageMark && camera) {
         const Transform& view = camera->transform();
         damageMark->anchoredPosition = RingPosition(BearingFromView(view.position(), view.forward(), from));
         damageLeft_ = kDamageMarkSeconds;

@@ -31,7 +31,7 @@ public:
     void Update() override;
 
 private:
-    void OnStruck(Car* victim, std::string shooter, glm::vec3 from);
+    void OnStruck(Car* victim, int shooterSeat, glm::vec3 from);
 
     float hitLeft_ = 0.0f;
     float damageLeft_ = 0.0f;

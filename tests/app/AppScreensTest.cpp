@@ -63,7 +63,8 @@ TEST_F(AppScreensTest, MatchmakingThenTheResultOfABattle) {
     // Twenty enemies fall to the player's side, reported as the vehicles report them.
     Tap("choose_cannon");
     for (int i = 0; i < 20; ++i)
-        Game::instance->ScoreCount(i % 2 ? "Player" : "bot_3", "bot_1" + std::to_string(i % 10), 1, 0, 1);
+        Game::instance->ScoreCount(i % 2 ? "Player" : "bot_3", "bot_1" + std::to_string(i % 10), 1, 0, 1,
+                                   i % 2 ? Car::kPlayerSeat : 3, 10 + i % 10);
     ASSERT_TRUE(RunUntil([&] { return app.world().FindObjectOfType<GameOver>() != nullptr; }, 2.0));
     app.RunFrame();
     app.RunFrame();

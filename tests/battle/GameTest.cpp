@@ -78,6 +78,7 @@ protected:
 TEST_F(GameTest, KillReportsCountByTeamAndScoreThePlayer) {
     struct Case {
         const char* killer;
+        int killerSeat;
         int killerTeam;
         int victimTeam;
         int team0Count;
@@ -87,18 +88,21 @@ TEST_F(GameTest, KillReportsCountByTeamAndScoreThePlayer) {
         glm::vec4 victimColor;
     };
     const Case cases[] = {
-        {"Player", 0, 1, 1, 0, 10, kGreen, kRed},     // the player kills an enemy
-        {"bot_1", 0, 1, 1, 0, 0, kGreen, kRed},       // a team mate kills an enemy
-        {"bot_10", 1, 0, 0, 1, 0, kRed, kGreen},      // an enemy kills one of ours
-        {"Player", 0, 0, 0, 0, -10, kGreen, kGreen},  // the player kills a team mate or himself
-        {"bot_11", 1, 1, 0, 0, 0, kRed, kRed},        // enemies among themselves
+        {"Player", Car::kPlayerSeat, 0, 1, 1, 0, 10, kGreen, kRed},  // the player kills an enemy
+        {"bot_1", 1, 0, 1, 1, 0, 0, kGreen, kRed},                   // a team mate kills an enemy
+        {"bot_10", 10, 1, 0, 0, 1, 0, kRed, kGreen},                 // an enemy kills one of ours
+        {"Player", Car::kPlayerSeat, 0, 0, 0, 0, -10, kGreen,
+         kGreen},                                   // the player kills a team mate or himself
+        {"bot_11", 11, 1, 1, 0, 0, 0, kRed, kRed},  // enemies among themselves
+        {"Player", 7, 0, 1, 1, 0, 0, kGreen,
+         kRed},  // another seat wearing the name scores the player nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.killer) + " " + std::to_string(c.killerTeam) + "->" +
                      std::to_string(c.victimTeam));
         TearDown();
         Build(20);
-        game().ScoreCount(c.killer, "victim", 1, c.killerTeam, c.victimTeam);
+        game().ScoreCount(c.killer, "victim", 1, c.killerTeam, c.victimTeam, c.killerSeat, 30);
         ASSERT_EQ(feed->ChildCount(), 3u);
         EXPECT_EQ(RowText(0, 0).text, c.killer);
         EXPECT_EQ(RowText(0, 0).color, c.killerColor);
@@ -120,8 +124,8 @@ TEST_F(GameTest, EveryKillFeedRowIsAlsoALogLine) {
 }
 
 TEST_F(GameTest, ScoreLabelShowsNegativeScores) {
-    game().ScoreCount("Player", "bot_1", 2, 0, 0);
-    game().ScoreCount("Player", "Player", 2, 0, 0);
+    game().ScoreCount("Player", "bot_1", 2, 0, 0, Car::kPlayerSeat, 1);
+    game().ScoreCount("Player", "Player", 2, 0, 0, Car::kPlayerSeat, Car::kPlayerSeat);
     EXPECT_EQ(scoreText->text, "SCORE:-20");
     game().AddScore(30);
     EXPECT_EQ(scoreText->text, "SCORE:10");
@@ -138,7 +142,8 @@ TEST_F(GameTest, TheKillTargetEndsTheBattleForEitherSide) {
         world.Step(0.01f);
         EXPECT_FALSE(resultLoaded);
         // The last kill is the player's: its points still count when the battle ends.
-        game().ScoreCount(team0Wins ? "Player" : "bot_10", "bot", 1, team0Wins ? 0 : 1, team0Wins ? 1 : 0);
+        game().ScoreCount(team0Wins ? "Player" : "bot_10", "bot", 1, team0Wins ? 0 : 1, team0Wins ? 1 : 0,
+                          team0Wins ? Car::kPlayerSeat : 10, 12);
         EXPECT_EQ(world.activeScene(), 1);  // the load waits for the end of the frame
         world.Step(0.01f);
         EXPECT_TRUE(resultLoaded);

@@ -42,14 +42,18 @@ TEST_F(PlayerManagerTest, TeamSizesFollowTheVehicleCount) {
         {5, {"bot_1"}, {"bot_10", "bot_11"}},
         {20, Bots(1, 9), Bots(10, 19)},
         {21, Bots(1, 9), Bots(10, 19)},
-        {22, Bots(1, 10), Bots(10, 20)},  // bot_10 on both sides
+        {22, Bots(1, 10), Bots(11, 21)},  // team 1 counts on from team 0: no name on both sides
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);
         Load(c.n);
         EXPECT_EQ(Team(0), c.team0);
         EXPECT_EQ(Team(1), c.team1);
+        std::set<int> seats;
         for (Robot* r : world.FindObjectsOfType<Robot>()) {
+            // Every robot has a seat of its own; the player's is never among them.
+            EXPECT_NE(r->seat, Car::kPlayerSeat);
+            EXPECT_TRUE(seats.insert(r->seat).second) << r->seat;
             const int team = r->GetTeamId();
             EXPECT_EQ(r->gameObject().layer, team == 0 ? Layers::Player : Layers::Enemy);
             EXPECT_EQ(r->gameObject().name, r->GetNickname());

@@ -68,16 +68,19 @@ protected:
         return out;
     }
 
-    // A shell or explosion from a shooter on `layer`, placed on the vehicle so its contact begins.
-    SceneObject* Shot(SceneObject* templ, Car* at, const std::string& source, int layer) {
+    // A shell or explosion from a shooter on `layer` in `seat`, placed on the vehicle so its contact
+    // begins.
+    SceneObject* Shot(SceneObject* templ, Car* at, const std::string& source, int layer, int seat = 50) {
         SceneObject* o = world.Instantiate(*templ, at->transform().position() + glm::vec3(0, 0.6f, 0),
                                            glm::quat(1, 0, 0, 0));
         if (auto* b = o->GetComponent<Bomb>()) {
             b->source = source;
+            b->sourceSeat = seat;
             b->team = layer;
         }
         if (auto* e = o->GetComponent<Explosion>()) {
             e->source = source;
+            e->sourceSeat = seat;
             e->team = layer;
         }
         return o;
@@ -182,13 +185,14 @@ TEST_F(DamageTest, RebirthBringsBackTheSameRobotAndClearsTheWreck) {
                              : kind == 1 ? templates.tanks[1]
                                          : templates.mans[0];
         Robot* r = Spawn<Robot>(templ, {100, 50, 100}, 1, "bot_12");
+        const int seat = r->seat;
         r->GetComponent<Rigidbody>()->useGravity = false;
         Frames(1);
-        SceneObject* e = Shot(BlastTemplate(), r, "Player", Layers::Player);
+        SceneObject* e = Shot(BlastTemplate(), r, "Player", Layers::Player, Car::kPlayerSeat);
         Frames(2);
         world.Destroy(e);
         Frames(2);
-        e = Shot(BlastTemplate(), r, "Player", Layers::Player);
+        e = Shot(BlastTemplate(), r, "Player", Layers::Player, Car::kPlayerSeat);
         Frames(2);
         world.Destroy(e);
         ASSERT_FALSE(r->IsAlive());
@@ -214,12 +218,13 @@ TEST_F(DamageTest, RebirthBringsBackTheSameRobotAndClearsTheWreck) {
         ASSERT_EQ(robots.size(), 1u);
         EXPECT_EQ(robots[0]->gameObject().name, "bot_12");
         EXPECT_EQ(robots[0]->GetNickname(), "bot_12");
+        EXPECT_EQ(robots[0]->seat, seat);
         EXPECT_EQ(robots[0]->type, kind);
         EXPECT_EQ(robots[0]->GetTeamId(), 1);
         EXPECT_EQ(robots[0]->gameObject().layer, Layers::Enemy);
         world.DestroyImmediate(&robots[0]->gameObject());
     }
-    // The player's score: two enemies killed by "Player" per kind.
+    // The player's score: two enemies killed by the player's seat per kind.
     EXPECT_EQ(game->GetScore(), 30);
 }
 

@@ -137,27 +137,44 @@ TEST_F(TerrainShellTest, BulletSinksOneSampleByOneAndItsBurstNamesNobody) {
     EXPECT_EQ(sunk, 1);
 }
 
-TEST_F(TerrainShellTest, ShellIgnoresObjectsBearingItsShootersName) {
-    for (const std::string name : {"bot_5", "bot_6"}) {
-        SCOPED_TRACE(name);
-        SceneObject* wall = world.CreateObject(name);
-        auto* box = wall->AddComponent<BoxCollider>();
-        box->size = {4.0f, 4.0f, 0.5f};
-        wall->transform().SetPosition({100.0f, 40.0f, 100.0f});
-        SceneObject* shell = Fire(CannonShell(), {100.0f, 40.0f, 97.0f}, {0.0f, 0.0f, 30.0f}, "bot_5");
+// A shell passes through the vehicle that fired it and nothing else: not another vehicle wearing
+// the shooter's name (names repeat in large battles), nor the player's own vehicle, which wears
+// no name on a label.
+TEST_F(TerrainShellTest, ShellPassesThroughItsShootersVehicleAlone) {
+    struct Case {
+        const char* what;
+        bool sameSeat;
+        const char* name;
+        bool player;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"the shooter", true, "bot_5", false, true},
+        {"another seat of the same name", false, "bot_5", false, false},
+        {"another seat and name", false, "bot_6", false, false},
+        {"the player's own vehicle", true, "Player", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Car* target =
+            c.player
+                ? world.Instantiate(*templates.player[1], {100.0f, 40.0f, 100.0f}, glm::quat(1, 0, 0, 0))
+                      ->GetComponent<Car>()
+                : Spawn(templates.tanks[1], {100.0f, 40.0f, 100.0f}, 1, c.name);
+        target->GetComponent<Rigidbody>()->useGravity = false;
+        Frames(1);
+        const int shooterSeat = c.sameSeat ? target->seat : target->seat + 1;
+        SceneObject* shell = Fire(BulletShell(), {100.0f, 41.0f, 96.0f}, {0.0f, 0.0f, 60.0f}, "bot_5");
+        shell->GetComponent<Bomb>()->sourceSeat = shooterSeat;
         Ref<SceneObject> alive = shell;
-        Frames(24);  // 0.2 s: the shell reaches the wall
-        if (name == "bot_5") {
-            EXPECT_TRUE(alive);
-            EXPECT_TRUE(world.FindObjectsOfType<Explosion>().empty());
-        } else {
-            EXPECT_FALSE(alive);
-            ASSERT_EQ(world.FindObjectsOfType<Explosion>().size(), 1u);
-            EXPECT_NEAR(world.FindObjectsOfType<Explosion>()[0]->transform().position().z, 99.6f, 0.5f);
-        }
-        world.DestroyImmediate(wall);
+        Frames(12);  // 0.1 s: the shell has reached the vehicle and, passing, left it behind
+        EXPECT_EQ(static_cast<bool>(alive), c.passes);
+        EXPECT_EQ(world.FindObjectsOfType<Explosion>().empty(), c.passes);
+        world.DestroyImmediate(&target->gameObject());
         if (alive)
             world.DestroyImmediate(alive.Get());
+        for (Explosion* e : world.FindObjectsOfType<Explosion>())
+            world.DestroyImmediate(&e->gameObject());
     }
 }
 

@@ -54,7 +54,7 @@ protected:
         return floor;
     }
 
-    // A robot as the spawner makes one: placed, on its team's layer, labelled and named.
+    // A robot as the spawner makes one: placed, on its team's layer, labelled, named and seated.
     template <class T = Car>
     T* Spawn(SceneObject* templ, const glm::vec3& at, int team, const std::string& name, float yaw = 0.0f) {
         SceneObject* o = world.Instantiate(*templ, at, glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)));
@@ -62,6 +62,7 @@ protected:
         SceneObject* label = world.Instantiate(*templates.canvasPrefab, &o->transform());
         label->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
         T* car = o->GetComponent<T>();
+        car->seat = ++lastSeat_;
         car->InitCanvas(&label->transform(), name, team);
         return car;
     }
@@ -100,4 +101,6 @@ protected:
     World world;
     Physics physics{world};
     VehicleTemplates templates;
+    // The seats handed out by Spawn; the player's seat (0) is never one of them.
+    int lastSeat_ = Car::kPlayerSeat;
 };

@@ -1,9 +1,10 @@
 #include "Autopilot.h"
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
+#include <optional>
+#include <vector>
 
+#include "AutopilotAim.h"
 #include "platform/core/Layers.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -14,16 +15,13 @@
 
 namespace {
 
-constexpr float kDegreesPerPixel = 0.3f;
-constexpr float kMaxDrag = 10.0f;
 // Where the aiming finger rests and how far it may wander before it is put down afresh.
 const glm::vec2 kAimHome{1350.0f, 620.0f};
 constexpr float kAimRoam = 280.0f;
-constexpr float kCannonElevation = 30.0f;
-constexpr float kMaxPower = 30.0f;
 
-float PitchDegrees(const glm::vec3& direction) {
-    return glm::degrees(std::asin(std::clamp(glm::normalize(direction).y, -1.0f, 1.0f)));
+AutopilotAim::Pose PoseOf(const Player& me) {
+    return {me.transform().position(), me.transform().forward(), me.transform().right(),
+            me.muzzle->position(), me.GetGunShootFx()};
 }
 
 }  // namespace
@@ -71,22 +69,17 @@ void Autopilot::Drive() {
         LiftAll();
         return;
     }
-    const glm::vec3 at = me->transform().position();
-    glm::vec3 target{0.0f};
-    float best = std::numeric_limits<float>::max();
+    std::vector<glm::vec3> enemies;
     for (Car* car : world_.FindObjectsOfType<Car>()) {
-        if (car->gameObject().layer != Layers::Enemy || !car->IsAlive())
-            continue;
-        const float d = glm::distance(at, car->transform().position());
-        if (d < best) {
-            best = d;
-            target = car->transform().position();
-        }
+        if (car->gameObject().layer == Layers::Enemy && car->IsAlive())
+            enemies.push_back(car->transform().position());
     }
-    if (best == std::numeric_limits<float>::max()) {
+    const std::optional<glm::vec3> nearest = AutopilotAim::NearestEnemy(me->transform().position(), enemies);
+    if (!nearest) {
         LiftAll();
         return;
     }
+    const glm::vec3 target = *nearest;
     Steer(*me, target);
     Aim(*me, target);
     if (kind_ == 0)
@@ -94,7 +87,7 @@ void Autopilot::Drive() {
 }
 
 void Autopilot::Steer(const Player& me, const glm::vec3& target) {
-    const bool far = glm::distance(me.transform().position(), target) > 25.0f;
+    const bool far = AutopilotAim::WantsToDrive(PoseOf(me), target);
     const glm::vec2 stickHome = Centre("joystick");
     if (far && !stickDown_) {
         stickAt_ = stickHome;
@@ -116,24 +109,10 @@ void Autopilot::Aim(const Player& me, const glm::vec3& target) {
         aimDown_ = true;
         return;
     }
-    // Body: a drag of d pixels turns 0.3 d degrees, towards the side the target lies on.
-    glm::vec3 to = target - me.transform().position();
-    to.y = 0.0f;
-    glm::vec3 forward = me.transform().forward();
-    forward.y = 0.0f;
-    float dx = 0.0f;
-    if (glm::length(to) > 1e-3f && glm::length(forward) > 1e-3f) {
-        to = glm::normalize(to);
-        forward = glm::normalize(forward);
-        const float angle = glm::degrees(std::acos(std::clamp(glm::dot(forward, to), -1.0f, 1.0f)));
-        const float side = glm::dot(me.transform().right(), to) >= 0.0f ? 1.0f : -1.0f;
-        dx = std::clamp(side * angle / kDegreesPerPixel, -kMaxDrag, kMaxDrag);
-    }
-    // Gun: dragging upwards lifts it. Straight shots look at the target; the cannon lobs at 30 degrees.
-    const float wanted =
-        kind_ == 0 ? kCannonElevation : PitchDegrees(target + glm::vec3(0, 0.5f, 0) - me.muzzle->position());
-    const float dy =
-        std::clamp((wanted - PitchDegrees(me.GetGunShootFx())) / kDegreesPerPixel, -kMaxDrag, kMaxDrag);
+    // A drag of d pixels turns the body or lifts the gun 0.3 d degrees (dragging upwards lifts it).
+    const AutopilotAim::Pose pose = PoseOf(me);
+    const float dx = AutopilotAim::Drag(AutopilotAim::TurnDegrees(pose, target));
+    const float dy = AutopilotAim::Drag(AutopilotAim::LiftDegrees(kind_, pose, target));
 
     const glm::vec2 next = aimAt_ + glm::vec2(dx, dy);
     if (glm::length(next - kAimHome) > kAimRoam) {
@@ -147,23 +126,14 @@ void Autopilot::Aim(const Player& me, const glm::vec3& target) {
     }
     input_.Move(kAim, next);
     aimAt_ = next;
-    if (!fireDown_ && std::abs(dx) < kMaxDrag) {
+    if (!fireDown_ && std::abs(dx) < AutopilotAim::kMaxDrag) {
         input_.Down(kFire, Centre("fire"));
         fireDown_ = true;
     }
 }
 
 void Autopilot::SetPower(const Player& me, const glm::vec3& target) {
-    // The launch speed that lands a shot at the current elevation on the target.
-    const glm::vec3 m = me.muzzle->position();
-    const float g = std::abs(Physics::instance()->gravity().y);
-    const float range = glm::length(glm::vec2(target.x - m.x, target.z - m.z));
-    const float theta = glm::radians(PitchDegrees(me.GetGunShootFx()));
-    const float rise = range * std::tan(theta) - (target.y - m.y);
-    float speed = kMaxPower;
-    if (theta > 0.05f && rise > 0.0f)
-        speed = std::sqrt(g * range * range / (2.0f * std::cos(theta) * std::cos(theta) * rise));
-    const float value = std::clamp(speed / kMaxPower, 0.0f, 1.0f);
+    const float value = AutopilotAim::LaunchPower(PoseOf(me), target, Physics::instance()->gravity().y);
     if (std::abs(value - power_) < 0.03f || tapPending_)
         return;
     SceneObject* slider = world_.Find("power");

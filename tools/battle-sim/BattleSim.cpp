@@ -29,6 +29,7 @@ BattleSim::BattleSim(const SimOptions& options) : options_(options) {
     DataManager::instance->playerNum = options_.players;
     DataManager::instance->robotCanTypes = options_.robotKinds;
     DataManager::instance->robotDifficulty = options_.robotDifficulty;
+    DataManager::instance->mapNum = options_.map;
 
     BattleScene::Options scene;
     if (options_.seed)

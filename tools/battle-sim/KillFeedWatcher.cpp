@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/Game.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Text.h"
@@ -13,6 +14,13 @@ int TeamOf(const Text& label) {
 }
 
 }  // namespace
+
+KillFeedWatcher::KillFeedWatcher()
+    : listener_(Game::onKillRow.AddListener([this](const KillRow& row) { reported_.push_back(row); })) {}
+
+KillFeedWatcher::~KillFeedWatcher() {
+    Game::onKillRow.RemoveListener(listener_);
+}
 
 void KillFeedWatcher::Render(World& world) {
     SceneObject* feed = world.Find("count_lines");
@@ -34,6 +42,11 @@ void KillFeedWatcher::Render(World& world) {
         k.killerTeam = TeamOf(*labels[0]);
         k.victimTeam = TeamOf(*labels[1]);
         k.time = static_cast<float>(world.clock().time);
+        if (!reported_.empty()) {
+            k.killerSeat = reported_.front().killerSeat;
+            k.victimSeat = reported_.front().victimSeat;
+            reported_.pop_front();
+        }
         kills_.push_back(k);
         if (onKill)
             onKill(k);
@@ -48,11 +61,11 @@ int KillFeedWatcher::KillsOf(int team) const {
 
 int KillFeedWatcher::PlayerKills() const {
     return static_cast<int>(std::count_if(kills_.begin(), kills_.end(), [](const KillRecord& k) {
-        return k.killer == "Player" && k.victimTeam == 1;
+        return k.killerSeat == Car::kPlayerSeat && k.victimTeam == 1;
     }));
 }
 
 int KillFeedWatcher::PlayerDeaths() const {
-    return static_cast<int>(std::count_if(kills_.begin(), kills_.end(),
-                                          [](const KillRecord& k) { return k.victim == "Player"; }));
+    return static_cast<int>(std::count_if(
+        kills_.begin(), kills_.end(), [](const KillRecord& k) { return k.victimSeat == Car::kPlayerSeat; }));
 }

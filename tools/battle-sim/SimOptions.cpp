@@ -1,18 +1,12 @@
 #include "SimOptions.h"
 
-#include <charconv>
 #include <sstream>
+
+#include "ParseNumber.h"
 
 namespace {
 
 constexpr int kMaxRepeat = 1000;
-
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && !text.empty();
-}
 
 bool ParseKinds(const std::string& text, std::vector<int>& kinds) {
     kinds.clear();
@@ -59,6 +53,8 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
             int kind = 0;
             ok = ParseNumber(value, kind) && kind >= 0 && kind <= 2;
             o.autopilot = kind;
+        } else if (flag == "--map") {
+            ok = ParseNumber(value, o.map) && o.map >= 0 && o.map <= 2;
         } else if (flag == "--repeat") {
             ok = ParseNumber(value, o.repeat) && o.repeat >= 1 && o.repeat <= kMaxRepeat;
         } else if (flag == "--robot-difficulty") {

@@ -12,7 +12,7 @@
 namespace {
 constexpr const char* kUsage =
     "usage: battle-sim [--players N] [--robot-kinds 0,1,2] [--seed S] [--time-limit SECONDS] "
-    "[--autopilot KIND] [--check-ground] [--robot-difficulty easy|normal|hard] [--repeat N]\n"
+    "[--autopilot KIND] [--check-ground] [--robot-difficulty easy|normal|hard] [--map 0|1|2] [--repeat N]\n"
     "exit status: 0 a team reached the kill target, 1 the time limit ended the battle, "
     "2 bad arguments, 3 a vehicle was below ground (--check-ground)\n";
 
@@ -32,8 +32,10 @@ void PrintOutcome(const BattleOutcome& o, BattleSim& sim, const SimOptions& opti
         std::printf("player kills: %d, deaths: %d, kills per death: %.2f\n", kills, deaths,
                     deaths > 0 ? static_cast<double>(kills) / deaths : static_cast<double>(kills));
     }
-    std::printf("vehicle-seconds below ground: %.2f\n", o.belowGroundSeconds);
-    std::printf("most debris bodies at once: %d\n", o.mostDebris);
+    if (options.watchGround) {
+        std::printf("vehicle-seconds below ground: %.2f\n", o.belowGroundSeconds);
+        std::printf("most debris bodies at once: %d\n", o.mostDebris);
+    }
 }
 }  // namespace
 
@@ -50,7 +52,8 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    options->watchGround = true;
+    // The watch tests every body after every physics step: only when asked to.
+    options->watchGround = options->checkGround;
     long frames = 0;
     double wallSeconds = 0.0;
     std::string firstFeed;

@@ -69,7 +69,7 @@ std::string State() {
         const glm::vec3 p = me->transform().position();
         int shells = 0;
         for (const Bomb* b : world.FindObjectsOfType<Bomb>())
-            shells += b->source == me->GetNickname() ? 1 : 0;
+            shells += b->sourceSeat == me->seat ? 1 : 0;
         out += ",\"player\":{\"x\":" + Num(p.x) + ",\"y\":" + Num(p.y) + ",\"z\":" + Num(p.z) +
                ",\"yaw\":" + Num(me->transform().eulerAngles().y) + ",\"kind\":" + std::to_string(me->type) +
                ",\"shells\":" + std::to_string(shells) + "}";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/terrain/Terrain.h"
 #include "vehicles/Bomb.h"
+#include "vehicles/Explosion.h"
 #include "vehicles/Player.h"
 #include "vehicles/Robot.h"
 
@@ -15,7 +17,7 @@ namespace {
 TEST(SimOptionsTest, FlagsAndFaults) {
     std::string error;
     auto o = ParseSimOptions({"--players", "6", "--robot-kinds", "2,0", "--check-ground", "--seed", "9",
-                              "--time-limit", "30", "--autopilot", "1", "--repeat", "3"},
+                              "--time-limit", "30", "--autopilot", "1", "--repeat", "3", "--map", "2"},
                              error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->players, 6);
@@ -25,6 +27,7 @@ TEST(SimOptionsTest, FlagsAndFaults) {
     EXPECT_EQ(o->autopilot, 1);
     EXPECT_TRUE(o->checkGround);
     EXPECT_EQ(o->repeat, 3);
+    EXPECT_EQ(o->map, 2);
 
     auto defaults = ParseSimOptions({}, error);
     ASSERT_TRUE(defaults);
@@ -35,8 +38,9 @@ TEST(SimOptionsTest, FlagsAndFaults) {
     EXPECT_EQ(defaults->repeat, 1);
 
     const std::vector<std::vector<std::string>> bad = {
-        {"--players"},        {"--players", "x"}, {"--robot-kinds", "0,3"}, {"--time-limit", "0"},
-        {"--autopilot", "5"}, {"--speed", "2"},   {"--repeat", "0"},        {"--repeat", "x"},
+        {"--players"},         {"--players", "x"},   {"--robot-kinds", "0,3"},
+        {"--time-limit", "0"}, {"--autopilot", "5"}, {"--speed", "2"},
+        {"--repeat", "0"},     {"--repeat", "x"},    {"--map", "3"},
     };
     for (const auto& args : bad) {
         error.clear();
@@ -131,6 +135,61 @@ TEST(BattleSimTest, AutopilotJoinsThroughThePanelAndFiresThroughTheButton) {
         EXPECT_EQ(player->type, kind);
         EXPECT_TRUE(fired);
     }
+}
+
+// Forty vehicles: every name is worn once, and a team-1 tank's shell that meets the team-0 robot
+// wearing its shooter's name bursts on it (shells once passed through every vehicle of the
+// shooter's name, so bot_10 to bot_19 could not hit their namesakes).
+TEST(BattleSimTest, AShellBurstsOnTheEnemyThatSharesItsShootersName) {
+    SimOptions options;
+    options.seed = 7;
+    options.players = 40;
+    options.robotKinds = {1};
+    BattleSim sim(options);
+    sim.Step();
+    std::vector<Robot*> robots = sim.world().FindObjectsOfType<Robot>();
+    ASSERT_EQ(robots.size(), 39u);
+    std::set<std::string> names;
+    std::set<int> seats;
+    Robot* shooter = nullptr;
+    Robot* enemy = nullptr;
+    for (Robot* r : robots) {
+        names.insert(r->GetNickname());
+        seats.insert(r->seat);
+        Robot*& pick = r->GetTeamId() == 1 ? shooter : enemy;
+        if (!pick)
+            pick = r;
+    }
+    EXPECT_EQ(names.size(), robots.size());
+    EXPECT_EQ(seats.size(), robots.size());
+    ASSERT_TRUE(shooter && enemy);
+    enemy->InitCanvas(enemy->GetCanvas(), shooter->GetNickname(), 0);
+
+    // In the middle of the field, far from everyone else: the enemy a few units before the
+    // muzzle of the shooter, which faces -z as team 1 does.
+    shooter->transform().SetPosition({100.0f, 40.0f, 100.0f});
+    enemy->transform().SetPosition({100.0f, 40.0f, 90.0f});
+    sim.Step();
+    shooter->OpenFire();
+    Bomb* shell = nullptr;
+    for (Bomb* b : sim.world().FindObjectsOfType<Bomb>())
+        shell = b->sourceSeat == shooter->seat ? b : shell;
+    ASSERT_NE(shell, nullptr);
+    EXPECT_EQ(shell->source, shooter->GetNickname());
+    const glm::vec3 target = enemy->transform().position() + glm::vec3(0.0f, 0.8f, 0.0f);
+    shell->GetComponent<Rigidbody>()->SetVelocity(glm::normalize(target - shell->transform().position()) *
+                                                  Car::kStraightShotSpeed);
+    const Ref<SceneObject> flying = &shell->gameObject();
+    for (int i = 0; i < 24; ++i)
+        sim.Step();
+    // Struck (the vehicle takes the hit whatever the shell does), and the shell burst on it
+    // instead of flying on through.
+    EXPECT_EQ(enemy->GetHealth(), 100.0f - Car::kHitDamage);
+    EXPECT_FALSE(flying);
+    int burstsAtEnemy = 0;
+    for (const Explosion* e : sim.world().FindObjectsOfType<Explosion>())
+        burstsAtEnemy += glm::distance(e->transform().position(), target) < 2.5f ? 1 : 0;
+    EXPECT_EQ(burstsAtEnemy, 1);
 }
 
 // A robot held two units under the ground counts its seconds there; one blown up counts its parts.
