@@ -58,6 +58,8 @@ public:
     Ref<Transform> canvasPrefab;
     Ref<SceneObject> chooseCarPannel;
     Ref<SceneObject> beginCam;
+    // False when the battle's vehicles come from elsewhere (a server online): no robots at start.
+    bool createRobots = true;
 
     // Bound to the choice panel's controls.
     void JoinMatch(int type);

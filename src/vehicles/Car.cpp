@@ -178,6 +178,8 @@ void Car::OpenFire() {
     if (!isAlive || shootCDTime < shootMaxCDTime)
         return;
     shootCDTime = 0.0f;
+    if (!firesShells)
+        return;
     SceneObject* shell = world().Instantiate(*bombPrefab, muzzle->position(), gun->rotation());
     glm::vec3 velocity;
     if (type == 0) {

@@ -35,6 +35,9 @@ public:
     // rebirth; set by the spawner. Names can repeat, seats cannot: every rule about who fired
     // what, who killed whom and whose score changes goes by the seat.
     int seat = kNoSeat;
+    // False when its shots are fired elsewhere (online, by the server): OpenFire only starts the
+    // cooldown.
+    bool firesShells = true;
 
     static constexpr int kNoSeat = -1;
     // The human player's vehicle always sits here.

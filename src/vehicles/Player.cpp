@@ -16,6 +16,7 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
+#include "vehicles/NetPlayer.h"
 
 void Player::Start() {
     CarStart();
@@ -33,6 +34,14 @@ void Player::Update() {
         CrosshairCheck();
     if (auto_fire)
         OpenFire();
+}
+
+NetControls Player::Controls() const {
+    return {{moveVec.x, moveVec.z},
+            axisX / NetPlayer::kMaxTurnInput,
+            axisY / NetPlayer::kMaxTurnInput,
+            PowerFraction(),
+            auto_fire};
 }
 
 void Player::JoystickToMove() {

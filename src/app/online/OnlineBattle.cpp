@@ -1,0 +1,407 @@
+#include "app/online/OnlineBattle.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/online/OnlineMatch.h"
+#include "battle/Game.h"
+#include "battle/PlayerManager.h"
+#include "content/UiBuilder.h"
+#include "net/TerrainSamples.h"
+#include "net/client/ClientSession.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Log.h"
+#include "platform/core/MathUtil.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/terrain/Terrain.h"
+#include "platform/terrain/TerrainData.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "vehicles/Bomb.h"
+#include "vehicles/GameSound.h"
+#include "vehicles/NetPlayer.h"
+#include "vehicles/Plane.h"
+#include "vehicles/Player.h"
+
+namespace {
+
+constexpr double kServerFramesPerSecond = 120.0;
+// How much of a small correction of the own vehicle goes in each frame.
+constexpr float kBlendPerFrame = 0.2f;
+// A body turned further than this from the server's is turned at once.
+constexpr float kSnapDegrees = 15.0f;
+constexpr float kMaxHealth = 100.0f;
+constexpr float kShellSeconds = 5.0f;
+// Inputs kept for matching acknowledgements: two seconds' worth.
+constexpr std::size_t kMaxSent = 100;
+
+// What a copy needs to be a picture only: no contacts, no damage, no crater of its own.
+void MakeCosmetic(World& world, SceneObject& object) {
+    object.tag = "Untagged";
+    for (Collider* c : object.GetComponentsInChildren<Collider>(true)) {
+        c->enabled = false;
+        world.Destroy(c);
+    }
+    for (Rigidbody* body : object.GetComponentsInChildren<Rigidbody>(true))
+        world.Destroy(body);
+    for (Bomb* bomb : object.GetComponentsInChildren<Bomb>(true)) {
+        bomb->enabled = false;
+        world.Destroy(bomb);
+    }
+}
+
+const net::VehicleState* Find(const std::vector<net::VehicleState>& states, std::uint16_t seat) {
+    for (const net::VehicleState& s : states) {
+        if (s.seatId == seat)
+            return &s;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void OnlineBattle::Dress(World& world, OnlineMatch& match) {
+    // The scene's components wake once it is built: found by type, not through their instances.
+    world.FindObjectOfType<PlayerManager>()->createRobots = false;
+    world.FindObjectOfType<Game>()->decidesEnd = false;
+    // The room's plane is the one that drops crates; this one would drop its own.
+    for (Plane* plane : world.FindObjectsOfType<Plane>())
+        world.Destroy(&plane->gameObject());
+    world.CreateObject("OnlineBattle")->AddComponent<OnlineBattle>()->match_ = &match;
+}
+
+// Before the scene's first frame: its objects are built and awake.
+void OnlineBattle::Start() {
+    session_ = match_->session();
+    seat_ = session_->welcome()->seatId;
+    team_ = session_->welcome()->team;
+    TakeGround();
+
+    // A choice goes to the room; the vehicle comes when the room brings it in.
+    static const char* const kChoices[] = {"choose_cannon", "choose_tank", "choose_man"};
+    for (int kind = 0; kind < 3; ++kind) {
+        Button* button = world().Find(kChoices[kind])->GetComponent<Button>();
+        button->onClick.RemoveAllListeners();
+        button->onClick.AddListener(this, std::function<void()>([this, kind] {
+                                        GameSound::Play("click1");
+                                        session_->Choose(kind);
+                                        PlayerManager::instance->chooseCarPannel->SetActive(false);
+                                    }));
+    }
+
+    Transform& canvas = *world().Find("pause")->transform().parent();
+    RectTransform* r =
+        UiBuilder::Element(world(), "NetworkMark", canvas, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -140}, {640, 64});
+    mark_ = UiBuilder::AddText(r, "网络不稳定", 44, Text::Alignment::MiddleCenter, UiBuilder::kGold);
+    r->gameObject().SetActive(false);
+}
+
+void OnlineBattle::TakeGround() {
+    Terrain* terrain = Terrain::activeTerrain();
+    TerrainData& data = *terrain->terrainData;
+    const net::Heightmap& map = session_->heightmap();
+    if (map.resolution == data.heightmapResolution()) {
+        const std::vector<float> heights = net::NormalisedHeights(map);
+        Grid<float> grid(map.resolution, map.resolution);
+        std::copy(heights.begin(), heights.end(), grid.data());
+        data.SetHeights(0, 0, grid);
+    } else {
+        Log::Write("online: the room's ground has " + std::to_string(map.resolution) +
+                   " samples a side, this "
+                   "game's " +
+                   std::to_string(data.heightmapResolution()));
+    }
+    std::vector<TreeInstance> trees;
+    const int kinds = static_cast<int>(data.treePrototypes().size());
+    for (const net::TreeState& t : session_->welcome()->trees) {
+        TreeInstance tree;
+        tree.position = {t.position.x, 0.0f, t.position.y};
+        tree.widthScale = t.widthScale;
+        tree.heightScale = t.heightScale;
+        tree.rotation = t.rotation;
+        tree.prototypeIndex = kinds > 0 ? std::min<int>(t.prototype, kinds - 1) : 0;
+        trees.push_back(tree);
+    }
+    data.SetTreeInstances(std::move(trees));
+}
+
+void OnlineBattle::Update() {
+    WatchConnection();
+    if (!session_)
+        return;
+    TakeEvents();
+    if (!session_)
+        return;
+    FlyShells();
+    DrawOthers();
+    DriveOwn();
+}
+
+void OnlineBattle::OnDestroy() {
+    if (match_)
+        match_->Finish();
+}
+
+int OnlineBattle::LocalTeam(int seat) const {
+    const auto it = session_->seats().find(static_cast<std::uint16_t>(seat));
+    return it != session_->seats().end() && it->second.team == team_ ? 0 : 1;
+}
+
+int OnlineBattle::LocalSeat(int seat) const {
+    return seat == seat_ ? Car::kPlayerSeat : seat;
+}
+
+// ---- events ----
+
+void OnlineBattle::TakeEvents() {
+    const auto& log = session_->events();
+    for (; eventsSeen_ < log.size(); ++eventsSeen_) {
+        const net::Event& event = log[eventsSeen_].event;
+        if (const auto* shot = std::get_if<net::ShellFired>(&event)) {
+            Fire(*shot);
+        } else if (const auto* burst = std::get_if<net::Explosion>(&event)) {
+            Burst(*burst);
+        } else if (const auto* patch = std::get_if<net::CraterPatch>(&event)) {
+            Dig(*patch);
+        } else if (const auto* row = std::get_if<net::KillRow>(&event)) {
+            ShowKill(*row);
+        } else if (const auto* spawn = std::get_if<net::Spawn>(&event)) {
+            if (spawn->seat == seat_)
+                SpawnOwn(spawn->kind, spawn->position);
+        } else if (const auto* death = std::get_if<net::Death>(&event)) {
+            if (death->seat == seat_ && own_) {
+                world().Destroy(&own_->gameObject());
+                own_ = Ref<Car>();
+                PlayerManager::instance->hp_img->fillAmount = 0.0f;
+                PlayerManager::instance->ShowChooseCarPannel();
+            }
+        } else if (const auto* end = std::get_if<net::BattleEnd>(&event)) {
+            Log::Write("online: battle over, winner team " + std::to_string(end->winnerTeam));
+            Game::instance->GameOver(end->winnerTeam == team_);
+            return;
+        }
+    }
+}
+
+void OnlineBattle::Fire(const net::ShellFired& shot) {
+    const PlayerManager& pm = *PlayerManager::instance;
+    // The player's templates carry both shells: the cannon's, and the straight shot's.
+    const Car& shooter = *pm.player[shot.type == 0 ? 0 : 1]->GetComponent<Car>();
+    const glm::quat facing = MathUtil::LookRotation(shot.velocity);
+    SceneObject* shell = world().Instantiate(*shooter.bombPrefab, shot.origin, facing);
+    MakeCosmetic(world(), *shell);
+    world().Destroy(shell, kShellSeconds);
+    shells_[shot.shellId] = {shell, shot.origin, shot.velocity, session_->Now()};
+    if (shot.type == 0)
+        GameSound::Play("cannonOpenfire");
+}
+
+void OnlineBattle::Burst(const net::Explosion& burst) {
+    const PlayerManager& pm = *PlayerManager::instance;
+    const Car& shooter = *pm.player[burst.type == 0 ? 0 : 1]->GetComponent<Car>();
+    const Bomb& bomb = *shooter.bombPrefab->GetComponent<Bomb>();
+    if (const auto it = shells_.find(burst.shellId); it != shells_.end()) {
+        if (it->second.object)
+            world().Destroy(it->second.object.Get());
+        shells_.erase(it);
+    }
+    GameSound::Play(burst.type == 0 ? "cannonHit" : "bulletHit");
+    SceneObject* explosion =
+        world().Instantiate(*bomb.explosionPrefab, burst.position, glm::quat(1, 0, 0, 0));
+    MakeCosmetic(world(), *explosion);
+    world().Destroy(explosion, Bomb::kExplosionLifetime);
+}
+
+void OnlineBattle::Dig(const net::CraterPatch& patch) {
+    TerrainData& data = *Terrain::activeTerrain()->terrainData;
+    const std::vector<float> heights = net::NormalisedHeights(patch, data.size().y);
+    Grid<float> grid(patch.height, patch.width);
+    std::copy(heights.begin(), heights.end(), grid.data());
+    data.SetHeights(patch.column, patch.row, grid);
+}
+
+void OnlineBattle::ShowKill(const net::KillRow& row) {
+    if (row.killerSeat == net::kNoSeat)
+        return;
+    const auto name = [this](std::uint16_t seat) {
+        const auto it = session_->seats().find(seat);
+        return it == session_->seats().end() ? std::string("?") : it->second.name;
+    };
+    Game::instance->ScoreCount(name(row.killerSeat), name(row.victimSeat), row.hitKind,
+                               LocalTeam(row.killerSeat), LocalTeam(row.victimSeat),
+                               LocalSeat(row.killerSeat), LocalSeat(row.victimSeat));
+}
+
+void OnlineBattle::FlyShells() {
+    const glm::vec3 g = Physics::instance() ? Physics::instance()->gravity() : glm::vec3(0, -9.81f, 0);
+    const double now = session_->Now();
+    for (auto it = shells_.begin(); it != shells_.end();) {
+        Shell& s = it->second;
+        if (!s.object) {
+            it = shells_.erase(it);
+            continue;
+        }
+        const float t = static_cast<float>(now - s.firedAt);
+        const glm::vec3 v = s.velocity + g * t;
+        s.object->transform().SetPosition(s.origin + s.velocity * t + 0.5f * g * t * t);
+        if (glm::dot(v, v) > 1e-6f)
+            s.object->transform().SetRotation(MathUtil::LookRotation(v));
+        ++it;
+    }
+}
+
+// ---- vehicles ----
+
+void OnlineBattle::DrawOthers() {
+    const net::InterpolationBuffer& view = session_->view();
+    if (view.Empty())
+        return;
+    viewTick_ = view.ViewTickAt(session_->Now());
+    const std::vector<net::VehicleState> states = view.At(viewTick_);
+    for (auto it = others_.begin(); it != others_.end();) {
+        const net::VehicleState* s = Find(states, it->first);
+        const bool keep = it->second && s && s->kind == it->second->type && !(it->first == seat_ && own_);
+        if (!keep) {
+            if (it->second)
+                world().Destroy(&it->second->gameObject());
+            it = others_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const net::VehicleState& s : states) {
+        if (s.seatId == seat_ && own_)
+            continue;
+        Ref<Car>& car = others_[s.seatId];
+        if (!car)
+            car = MakeOther(s)->GetComponent<Car>();
+        car->transform().SetPosition(s.position);
+        car->transform().SetRotation(s.rotation);
+        if (car->hp_img)
+            car->hp_img->fillAmount = s.health / kMaxHealth;
+    }
+}
+
+SceneObject* OnlineBattle::MakeOther(const net::VehicleState& state) {
+    const PlayerManager& pm = *PlayerManager::instance;
+    const int team = LocalTeam(state.seatId);
+    const std::vector<Ref<SceneObject>>& list = state.kind == 0   ? pm.netCannons
+                                                : state.kind == 1 ? pm.netTanks
+                                                                  : pm.netMans;
+    // Tanks wear their team's colours; other kinds keep one look per seat.
+    const std::size_t index = state.kind == 1 ? static_cast<std::size_t>(team) : state.seatId % list.size();
+    SceneObject* vehicle = world().Instantiate(*list[index], state.position, state.rotation);
+    vehicle->layer = Layers::NameToLayer(team == 0 ? "Player" : "Enemy");
+    if (auto* body = vehicle->GetComponent<Rigidbody>()) {
+        body->isKinematic = true;
+        body->useGravity = false;
+    }
+    SceneObject* label = world().Instantiate(pm.canvasPrefab->gameObject(), &vehicle->transform());
+    label->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+    Car* car = vehicle->GetComponent<Car>();
+    car->seat = state.seatId;
+    car->firesShells = false;
+    const auto it = session_->seats().find(state.seatId);
+    car->InitCanvas(&label->transform(), it == session_->seats().end() ? "?" : it->second.name, team);
+    return vehicle;
+}
+
+void OnlineBattle::SpawnOwn(int kind, const glm::vec3& position) {
+    if (own_)
+        world().Destroy(&own_->gameObject());
+    PlayerManager& pm = *PlayerManager::instance;
+    pm.JoinMatch(std::clamp(kind, 0, 2));
+    Player* player = pm.CurrentPlayer();
+    player->firesShells = false;
+    player->transform().SetPosition(position);
+    player->transform().SetRotation(team_ == 0 ? glm::quat(1, 0, 0, 0)
+                                               : MathUtil::AngleAxis(180.0f, glm::vec3(0, 1, 0)));
+    own_ = Ref<Car>(player);
+    sent_.clear();
+    pendingCorrection_ = glm::vec3(0.0f);
+}
+
+void OnlineBattle::DriveOwn() {
+    auto* player = own_ ? own_->GetComponent<Player>() : nullptr;
+    if (!player)
+        return;
+    // The drag turns the body a little each frame; the room turns it as much each of its frames
+    // until the next input: the sum over this game's frames is spread over the room's.
+    const NetControls now = player->Controls();
+    summed_.turn += now.turn;
+    summed_.lift += now.lift;
+    ++summedFrames_;
+    const double t = session_->Now();
+    if (t - lastInputAt_ >= kInputInterval) {
+        const float roomFrames =
+            static_cast<float>(std::max(1.0, (t - lastInputAt_) * kServerFramesPerSecond));
+        net::InputFrame f;
+        f.stick = now.stick;
+        f.turn = std::clamp(summed_.turn / roomFrames, -1.0f, 1.0f);
+        f.lift = std::clamp(summed_.lift / roomFrames, -1.0f, 1.0f);
+        f.power = now.power;
+        f.fire = now.fire;
+        session_->SendInput(f);
+        sent_.push_back(
+            {session_->lastSequence(), player->transform().position(), player->transform().rotation()});
+        if (sent_.size() > kMaxSent)
+            sent_.pop_front();
+        lastInputAt_ = std::max(lastInputAt_ + kInputInterval, t - kInputInterval);
+        summed_ = {};
+        summedFrames_ = 0;
+    }
+    Correct();
+    if (const auto& latest = session_->latest()) {
+        if (const net::VehicleState* s = Find(latest->vehicles, seat_))
+            PlayerManager::instance->hp_img->fillAmount = s->health / kMaxHealth;
+    }
+}
+
+// The room's vehicle at the acknowledged input against where this one was when the input after
+// it left (the room drove with the acknowledged one until then).
+void OnlineBattle::Correct() {
+    Transform& body = own_->transform();
+    const auto& latest = session_->latest();
+    if (latest && latest->tick != correctedTick_) {
+        correctedTick_ = latest->tick;
+        const net::VehicleState* s = Find(latest->vehicles, seat_);
+        while (!sent_.empty() && sent_.front().sequence <= latest->ackSequence)
+            sent_.pop_front();
+        if (s && latest->ackSequence > 0) {
+            const glm::vec3 here = sent_.empty() ? body.position() : sent_.front().position;
+            const glm::quat turned = sent_.empty() ? body.rotation() : sent_.front().rotation;
+            const glm::vec3 error = s->position - here;
+            if (glm::length(error) > kSnapDistance) {
+                body.SetPosition(body.position() + error);
+                for (Sent& old : sent_)
+                    old.position += error;
+                pendingCorrection_ = glm::vec3(0.0f);
+            } else {
+                pendingCorrection_ = error;
+            }
+            const glm::quat delta = s->rotation * glm::inverse(turned);
+            const float degrees = glm::degrees(glm::angle(delta));
+            const float share = degrees > kSnapDegrees ? 1.0f : kBlendPerFrame;
+            body.SetRotation(glm::normalize(glm::slerp(body.rotation(), delta * body.rotation(), share)));
+        }
+    }
+    if (glm::dot(pendingCorrection_, pendingCorrection_) > 1e-8f) {
+        const glm::vec3 step = pendingCorrection_ * kBlendPerFrame;
+        body.SetPosition(body.position() + step);
+        for (Sent& old : sent_)
+            old.position += step;
+        pendingCorrection_ -= step;
+    }
+}
+
+// ---- the connection ----
+
+void OnlineBattle::WatchConnection() {
+    (void)lost_;
+}

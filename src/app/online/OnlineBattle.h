@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "vehicles/NetControls.h"
+
+class Car;
+class OnlineMatch;
+class SceneObject;
+class Text;
+class World;
+namespace net {
+class ClientSession;
+struct VehicleState;
+struct ShellFired;
+struct Explosion;
+struct CraterPatch;
+struct KillRow;
+}  // namespace net
+
+// The battle scene as a client of a room: the ground and trees of the welcome, every other
+// vehicle where the server had it ~100 ms ago, the player's own vehicle driven here at once and
+// corrected towards the server, and the server's shells, explosions, craters, kill feed and end.
+// Teams are seen from the player's side: the player's team is team 0 here, as offline.
+class OnlineBattle : public Cloneable<OnlineBattle> {
+public:
+    // Corrections of the own vehicle under this distance are blended in, larger ones snap.
+    static constexpr float kSnapDistance = 0.5f;
+    // A gap in snapshots this long shows the unsteady-network mark; with no message at all for
+    // kLostSeconds the connection counts as lost.
+    static constexpr double kUnsteadySeconds = 0.4;
+    static constexpr double kLostSeconds = 10.0;
+    // Inputs leave at most this often (the room takes 60 a second).
+    static constexpr double kInputInterval = 1.0 / 50.0;
+
+    // Builds the online battle over a battle scene just built, for the match found.
+    static void Dress(World& world, OnlineMatch& match);
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // The server tick the other vehicles were last drawn at.
+    double ViewTick() const { return viewTick_; }
+
+private:
+    struct Sent {
+        std::uint32_t sequence;
+        glm::vec3 position;
+        glm::quat rotation;
+    };
+    struct Shell {
+        Ref<SceneObject> object;
+        glm::vec3 origin, velocity;
+        double firedAt;
+    };
+
+    void TakeGround();
+    void TakeEvents();
+    void Fire(const net::ShellFired& shot);
+    void Burst(const net::Explosion& burst);
+    void Dig(const net::CraterPatch& patch);
+    void ShowKill(const net::KillRow& row);
+    void FlyShells();
+    void DrawOthers();
+    SceneObject* MakeOther(const net::VehicleState& state);
+    void DriveOwn();
+    void SpawnOwn(int kind, const glm::vec3& position);
+    void Correct();
+    void WatchConnection();
+    int LocalTeam(int seat) const;
+    int LocalSeat(int seat) const;
+
+    OnlineMatch* match_ = nullptr;
+    net::ClientSession* session_ = nullptr;
+    std::uint16_t seat_ = 0;
+    int team_ = 0;
+    std::size_t eventsSeen_ = 0;
+    std::map<std::uint16_t, Ref<Car>> others_;
+    std::map<std::uint32_t, Shell> shells_;
+    Ref<Car> own_;
+    NetControls summed_;
+    int summedFrames_ = 0;
+    double lastInputAt_ = 0.0;
+    std::deque<Sent> sent_;
+    std::uint32_t correctedTick_ = 0;
+    glm::vec3 pendingCorrection_{0.0f};
+    Ref<Text> mark_;
+    bool lost_ = false;
+    double viewTick_ = 0.0;
+};

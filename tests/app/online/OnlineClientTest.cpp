@@ -1,0 +1,272 @@
+// The game joining a room-server over loopback in a real window: the search in the menu's panel,
+// the battle built from the room's welcome, the room's vehicles drawn where the room has them and
+// its kill feed; and each way a search can fail, back to the menu. Every server binds 127.0.0.1
+// on port 0 and is stopped by the test.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <optional>
+
+#include <boost/asio/ip/tcp.hpp>
+
+#include "ChildProcess.h"
+#include "app/AppFixture.h"
+#include "app/online/OnlineBattle.h"
+#include "app/online/OnlineMatch.h"
+#include "battle/Begin.h"
+#include "battle/Game.h"
+#include "net/TerrainSamples.h"
+#include "net/client/ClientSession.h"
+#include "net/desktop/WsClient.h"
+#include "platform/terrain/Terrain.h"
+#include "platform/terrain/TerrainData.h"
+#include "vehicles/NetPlayer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using boost::asio::ip::tcp;
+
+struct RoomProcess {
+    ChildProcess process;
+    std::uint16_t port = 0;
+
+    RoomProcess(int players, int seed)
+        : process(ROOM_SERVER_PATH,
+                  {"--address", "127.0.0.1", "--port", "0", "--players", std::to_string(players), "--seed",
+                   std::to_string(seed), "--time-limit", "100"}) {
+        if (const auto line = process.WaitForLine("listening on ", 30s))
+            port = static_cast<std::uint16_t>(std::stoi(line->substr(13)));
+    }
+    ~RoomProcess() { process.Signal(SIGTERM); }
+    std::string Url() const { return "ws://127.0.0.1:" + std::to_string(port); }
+};
+
+// A second player in the same room, on the test's side of the wire: what the room tells it is
+// the truth the window is held to.
+struct Observer {
+    boost::asio::io_context io;
+    net::WsClient client{io};
+    net::ClientSession session;
+
+    explicit Observer(std::uint16_t port) : session(client, net::Hello{.name = "observer"}) {
+        client.Connect({"127.0.0.1", std::to_string(port), "/"});
+    }
+    void Pump() {
+        if (io.stopped())
+            io.restart();
+        io.poll();
+    }
+    std::string Name(std::uint16_t seat) const {
+        const auto it = session.seats().find(seat);
+        return it == session.seats().end() ? "?" : it->second.name;
+    }
+};
+
+class OnlineClientTest : public AppFixture {
+protected:
+    void Open(const std::string& server) {
+        AppOptions options;
+        options.server = server;
+        Start(options);
+        app.capture = true;
+        app.RunFrame();
+        menu = app.world().FindObjectOfType<Begin>();
+        ASSERT_NE(menu, nullptr);
+    }
+    // Runs frames until `done` holds, at most `seconds` of real time; `each` runs every frame.
+    template <class Done>
+    bool RunUntil(Done done, double seconds, const std::function<void()>& each = {}) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            app.RunFrame();
+            if (each)
+                each();
+            if (done())
+                return true;
+        }
+        return false;
+    }
+    void Save(const std::string& name) { app.lastFrame().SavePNG(::testing::TempDir() + name); }
+    bool Waiting() const { return menu->wait_panel->activeSelf(); }
+
+    Begin* menu = nullptr;
+};
+
+TEST_F(OnlineClientTest, JoinsTheRoomAndShowsItsGroundVehiclesAndKillFeed) {
+    RoomProcess room(10, 3);
+    ASSERT_NE(room.port, 0) << room.process.err();
+    Open(room.Url());
+    Observer observer(room.port);
+    ASSERT_TRUE(RunUntil([&] { return observer.session.state() == net::ClientSession::State::Playing; }, 10,
+                         [&] { observer.Pump(); }));
+
+    Tap("Multiplayer");
+    const auto pump = [&] { observer.Pump(); };
+    ASSERT_TRUE(RunUntil([&] { return menu->wait_info->text.rfind("匹配中.", 0) == 0; }, 2, pump));
+    ASSERT_TRUE(RunUntil([&] { return menu->wait_info->text == "匹配成功，正在进入游戏！"; }, 6, pump));
+    OnlineBattle* battle = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (battle = app.world().FindObjectOfType<OnlineBattle>()) != nullptr; },
+                         4, pump));
+    Frames(2);
+
+    // The ground is the room's, not one made here: every sample within the wire's centimetre.
+    const TerrainData& ground = *Terrain::activeTerrain()->terrainData;
+    const std::vector<float> truth = net::NormalisedHeights(observer.session.heightmap());
+    const int n = ground.heightmapResolution();
+    ASSERT_EQ(truth.size(), static_cast<std::size_t>(n * n));
+    int same = 0;
+    for (std::size_t i = 0; i < truth.size(); ++i)
+        same += std::abs(ground.heightData()[i] - truth[i]) * ground.size().y < 0.01f;
+    // Craters dug since the observer's copy may differ.
+    EXPECT_GT(same, n * n * 99 / 100);
+    EXPECT_EQ(ground.treeInstanceCount(), static_cast<int>(observer.session.welcome()->trees.size()));
+
+    std::vector<std::string> shown, told;
+    Game::onKillRow.AddListener(battle, std::function<void(const KillRow&)>([&](const KillRow& row) {
+                                    shown.push_back(row.killer + ">" + row.victim);
+                                }));
+    std::size_t toldFrom = observer.session.events().size();
+    const auto follow = [&] {
+        observer.Pump();
+        const auto& log = observer.session.events();
+        for (; toldFrom < log.size(); ++toldFrom) {
+            if (const auto* row = std::get_if<net::KillRow>(&log[toldFrom].event))
+                told.push_back(observer.Name(row->killerSeat) + ">" + observer.Name(row->victimSeat));
+        }
+    };
+
+    // Every vehicle the window draws stands where the room had it at the tick it shows.
+    int checks = 0;
+    float worst = 0.0f;
+    RunUntil([&] { return checks >= 20; }, 20,
+             [&] {
+                 follow();
+                 if (app.world().clock().frameCount % 10 != 0)
+                     return;
+                 const std::vector<net::VehicleState> seen = observer.session.view().At(battle->ViewTick());
+                 const std::vector<NetPlayer*> drawn = app.world().FindObjectsOfType<NetPlayer>();
+                 if (drawn.empty())
+                     return;
+                 for (const NetPlayer* car : drawn) {
+                     const auto it = std::find_if(seen.begin(), seen.end(), [&](const net::VehicleState& s) {
+                         return s.seatId == car->seat;
+                     });
+                     ASSERT_NE(it, seen.end()) << "seat " << car->seat << " is drawn but not in the room";
+                     worst = std::max(worst, glm::length(it->position - car->transform().position()));
+                 }
+                 EXPECT_GE(drawn.size() + 1, seen.size());
+                 ++checks;
+             });
+    EXPECT_EQ(checks, 20);
+    EXPECT_LT(worst, 0.5f);
+    std::printf("vehicles drawn: %zu, worst distance from the room: %.3f units\n",
+                app.world().FindObjectsOfType<NetPlayer>().size(), worst);
+    Save("online_battle.png");
+
+    // The kill feed shows the room's rows, in its order.
+    RunUntil([&] { return shown.size() >= 3; }, 30, follow);
+    RunUntil([] { return false; }, 0.5, follow);
+    ASSERT_FALSE(shown.empty()) << "no kill in the room for 30 s";
+    const auto at = std::search(told.begin(), told.end(), shown.begin(), shown.end());
+    EXPECT_NE(at, told.end()) << "the window's feed is not the room's";
+    std::printf("kill feed rows: %zu shown of %zu told; first: %s\n", shown.size(), told.size(),
+                shown[0].c_str());
+}
+
+// A server that cannot seat the player, in each way it can fail.
+enum class Fault { NobodyListens, RoomFull, NeverAnswers };
+
+class OnlineSearchFailureTest : public OnlineClientTest, public ::testing::WithParamInterface<Fault> {};
+
+// Each shows one line in the panel, then the menu again, as it was.
+TEST_P(OnlineSearchFailureTest, SaysWhyAndReturnsToTheMenu) {
+    boost::asio::io_context io;
+    const auto loopback = boost::asio::ip::make_address("127.0.0.1");
+    tcp::acceptor listener(io, tcp::endpoint(loopback, 0));
+    tcp::socket held(io);
+    std::optional<RoomProcess> room;
+    std::optional<Observer> observer;
+    std::string server = "ws://127.0.0.1:" + std::to_string(listener.local_endpoint().port());
+    std::string line;
+    double within = 3.0;
+    switch (GetParam()) {
+        case Fault::NobodyListens:
+            listener.close();
+            line = "无法连接服务器，请检查网络";
+            break;
+        case Fault::RoomFull:
+            // One robot seat in all, and the observer holds it.
+            room.emplace(2, 5);
+            ASSERT_NE(room->port, 0) << room->process.err();
+            observer.emplace(room->port);
+            server = room->Url();
+            line = "服务器拒绝加入：房间已满或对局已结束";
+            break;
+        case Fault::NeverAnswers:
+            listener.async_accept(held, [](const boost::system::error_code&) {});
+            line = "连接服务器超时，请稍后再试";
+            within = 7.0;
+            break;
+    }
+    Open(server);
+    const auto pump = [&] {
+        io.poll();
+        if (observer)
+            observer->Pump();
+    };
+    if (observer)
+        ASSERT_TRUE(RunUntil([&] { return observer->session.state() == net::ClientSession::State::Playing; },
+                             10, pump));
+    const auto started = std::chrono::steady_clock::now();
+    Tap("Multiplayer");
+    ASSERT_TRUE(RunUntil([&] { return menu->wait_info->text == line; }, within, pump))
+        << menu->wait_info->text;
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (GetParam() == Fault::NeverAnswers)
+        EXPECT_GT(took, OnlineMatch::kConnectSeconds - 0.1);
+    Save("search_failed.png");
+    ASSERT_TRUE(RunUntil([&] { return !Waiting(); }, 4, pump));
+    EXPECT_EQ(app.world().activeScene(), GameScenes::Menu);
+    EXPECT_EQ(app.world().FindObjectOfType<Game>(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, OnlineSearchFailureTest,
+                         ::testing::Values(Fault::NobodyListens, Fault::RoomFull, Fault::NeverAnswers));
+
+// Cancel gives the search up and closes the connection.
+TEST_F(OnlineClientTest, CancelClosesTheConnection) {
+    boost::asio::io_context io;
+    tcp::acceptor listener(io, tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 0));
+    tcp::socket held(io);
+    bool accepted = false, ended = false;
+    std::array<char, 4096> buffer{};
+    std::function<void()> read = [&] {
+        held.async_read_some(boost::asio::buffer(buffer),
+                             [&](const boost::system::error_code& ec, std::size_t) {
+                                 if (ec)
+                                     ended = true;
+                                 else
+                                     read();
+                             });
+    };
+    listener.async_accept(held, [&](const boost::system::error_code& ec) {
+        accepted = !ec;
+        if (accepted)
+            read();
+    });
+    Open("ws://127.0.0.1:" + std::to_string(listener.local_endpoint().port()));
+    const auto pump = [&] { io.poll(); };
+    Tap("Multiplayer");
+    ASSERT_TRUE(RunUntil([&] { return accepted; }, 3, pump));
+    Tap("Cancel");
+    EXPECT_FALSE(Waiting());
+    EXPECT_TRUE(RunUntil([&] { return ended; }, 2, pump)) << "the connection stayed open";
+    // Nothing comes back after the cancel: no battle, no failure line.
+    RunUntil([] { return false; }, 6, pump);
+    EXPECT_FALSE(Waiting());
+    EXPECT_EQ(app.world().activeScene(), GameScenes::Menu);
+}
+
+}  // namespace
