@@ -49,6 +49,9 @@ public:
 
     // The server tick the other vehicles were last drawn at.
     double ViewTick() const { return viewTick_; }
+    // The player's seat in the room, and its session (null once it has ended).
+    std::uint16_t Seat() const { return seat_; }
+    const net::ClientSession* Session() const { return session_; }
 
 private:
     struct Sent {

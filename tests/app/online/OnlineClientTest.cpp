@@ -16,12 +16,15 @@
 #include "app/online/OnlineMatch.h"
 #include "battle/Begin.h"
 #include "battle/Game.h"
+#include "battle/PlayerManager.h"
 #include "net/TerrainSamples.h"
 #include "net/client/ClientSession.h"
 #include "net/desktop/WsClient.h"
 #include "platform/terrain/Terrain.h"
 #include "platform/terrain/TerrainData.h"
+#include "support/SdlEvents.h"
 #include "vehicles/NetPlayer.h"
+#include "vehicles/Player.h"
 
 namespace {
 
@@ -173,6 +176,84 @@ TEST_F(OnlineClientTest, JoinsTheRoomAndShowsItsGroundVehiclesAndKillFeed) {
     EXPECT_NE(at, told.end()) << "the window's feed is not the room's";
     std::printf("kill feed rows: %zu shown of %zu told; first: %s\n", shown.size(), told.size(),
                 shown[0].c_str());
+}
+
+// The player's own vehicle answers the keys on the next frames, and the room drives its seat the
+// same way: where the room has it and where the window draws it end up together.
+TEST_F(OnlineClientTest, TheOwnVehicleMovesAtOnceAndTheRoomFollows) {
+    RoomProcess room(10, 3);
+    ASSERT_NE(room.port, 0) << room.process.err();
+    Open(room.Url());
+    Observer observer(room.port);
+    const auto pump = [&] { observer.Pump(); };
+    ASSERT_TRUE(
+        RunUntil([&] { return observer.session.state() == net::ClientSession::State::Playing; }, 10, pump));
+    // A newcomer takes a seat whose robot lies dead, on the side with fewer people: join as one
+    // of the other side falls, so the seat comes back as the player's within seconds.
+    const int observerTeam = observer.session.welcome()->team;
+    std::size_t seen = observer.session.events().size();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const auto& log = observer.session.events();
+            for (; seen < log.size(); ++seen) {
+                const auto* death = std::get_if<net::Death>(&log[seen].event);
+                if (death && observer.session.seats().at(death->seat).team != observerTeam)
+                    return true;
+            }
+            return false;
+        },
+        60, pump))
+        << "nobody of the other side fell for a minute";
+    Tap("Multiplayer");
+    OnlineBattle* battle = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (battle = app.world().FindObjectOfType<OnlineBattle>()) != nullptr; },
+                         6, pump));
+    Frames(2);
+    Tap("choose_tank");
+    ASSERT_TRUE(RunUntil([&] { return PlayerManager::instance->CurrentPlayer() != nullptr; }, 8, pump))
+        << "the room never brought the player's vehicle in";
+    Player& own = *PlayerManager::instance->CurrentPlayer();
+    EXPECT_EQ(own.type, 1);
+    const std::uint16_t seat = battle->Seat();
+    const auto roomHas = [&]() -> std::optional<glm::vec3> {
+        if (const auto& latest = observer.session.latest()) {
+            for (const net::VehicleState& v : latest->vehicles) {
+                if (v.seatId == seat)
+                    return v.position;
+            }
+        }
+        return std::nullopt;
+    };
+    // Landed from the spawn height.
+    RunUntil([] { return false; }, 2.5, pump);
+    ASSERT_TRUE(roomHas());
+    const glm::vec3 startHere = own.transform().position(), startThere = *roomHas();
+
+    SDL_Event press = Key(SDLK_w, true);
+    SDL_PushEvent(&press);
+    int frames = 0;
+    while (frames < 10 && glm::length(own.transform().position() - startHere) < 1e-3f) {
+        app.RunFrame();
+        pump();
+        ++frames;
+    }
+    EXPECT_LE(frames, 2) << "the own vehicle waited for the room";
+    RunUntil([] { return false; }, 3.0, pump);
+    SDL_Event release = Key(SDLK_w, false);
+    SDL_PushEvent(&release);
+    RunUntil([] { return false; }, 1.5, pump);
+    ASSERT_TRUE(PlayerManager::instance->CurrentPlayer()) << "the vehicle died while driving";
+    const glm::vec3 endHere = own.transform().position(), endThere = *roomHas();
+    const float droveHere = glm::length(endHere - startHere), droveThere = glm::length(endThere - startThere);
+    EXPECT_GT(droveThere, 5.0f);
+    EXPECT_NEAR(droveHere, droveThere, 1.0f);
+    EXPECT_LT(glm::length(endHere - endThere), 0.5f);
+    const net::Samples& ack = battle->Session()->ackLatencyMs();
+    std::printf(
+        "own vehicle: moved %d frame(s) after the key; drove %.2f here, %.2f in the room, ends %.3f apart; "
+        "input to acknowledgement p50 %.1f ms over %zu inputs\n",
+        frames, droveHere, droveThere, glm::length(endHere - endThere), ack.Percentile(0.5), ack.Count());
+    Save("online_own_vehicle.png");
 }
 
 // A server that cannot seat the player, in each way it can fail.
