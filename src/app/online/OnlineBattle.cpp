@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -98,8 +99,26 @@ void OnlineBattle::Start() {
     Transform& canvas = *world().Find("pause")->transform().parent();
     RectTransform* r =
         UiBuilder::Element(world(), "NetworkMark", canvas, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -140}, {640, 64});
-    mark_ = UiBuilder::AddText(r, "网络不稳定", 44, Text::Alignment::MiddleCenter, UiBuilder::kGold);
-    r->gameObject().SetActive(false);
+    UiBuilder::AddText(r, "网络不稳定", 44, Text::Alignment::MiddleCenter, UiBuilder::kGold);
+    mark_ = &r->gameObject();
+    mark_->SetActive(false);
+
+    RectTransform* shade = UiBuilder::Stretched(world(), "connection_lost", canvas);
+    UiBuilder::AddImage(shade, "", UiBuilder::kShade);
+    RectTransform* box = UiBuilder::Element(world(), "box", shade->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                                            {0, 0}, {860, 360});
+    UiBuilder::AddImage(box, "ui_card", UiBuilder::kSolidPanel, false);
+    UiBuilder::AddText(UiBuilder::Element(world(), "lost_text", box->transform(), {0.5f, 1}, {0.5f, 1},
+                                          {0, -30}, {800, 100}),
+                       "与服务器的连接已断开", 56, Text::Alignment::MiddleCenter, UiBuilder::kWhite);
+    UiBuilder::AddLabelledButton(
+        world(),
+        UiBuilder::Element(world(), "lost_home", box->transform(), {0.5f, 0}, {0.5f, 0}, {0, 40}, {360, 120}),
+        "返回菜单", 52, UiBuilder::kGreenButton)
+        ->onClick.AddListener(this, std::function<void()>([] { Game::instance->BackHome(); }));
+    lostPanel_ = &shade->gameObject();
+    lostPanel_->SetActive(false);
+    lastSnapshotAt_ = session_->Now();
 }
 
 void OnlineBattle::TakeGround() {
@@ -333,7 +352,8 @@ void OnlineBattle::DriveOwn() {
         return;
     // The drag turns the body a little each frame; the room turns it as much each of its frames
     // until the next input: the sum over this game's frames is spread over the room's.
-    const NetControls now = player->Controls();
+    // Paused, the game only hides: the room plays on, with this vehicle's controls at rest.
+    const NetControls now = Time::timeScale() == 0.0f ? NetControls{} : player->Controls();
     summed_.turn += now.turn;
     summed_.lift += now.lift;
     ++summedFrames_;
@@ -403,5 +423,49 @@ void OnlineBattle::Correct() {
 // ---- the connection ----
 
 void OnlineBattle::WatchConnection() {
-    (void)lost_;
+    if (lost_)
+        return;
+    const double now = net::ClientSession::Now();
+    if (session_) {
+        if (session_->snapshotCount() != snapshotsSeen_) {
+            snapshotsSeen_ = session_->snapshotCount();
+            lastSnapshotAt_ = now;
+        }
+        const bool ended = session_->state() == net::ClientSession::State::Ended;
+        // The battle's end is shown by the result screen, not as a loss of the connection.
+        if (ended && session_->result())
+            return;
+        if (ended && !rejoined_) {
+            // Once by itself, with the seat's token: the room keeps the seat for a while.
+            Log::Write("online: connection dropped (" + session_->endReason() + "), rejoining");
+            rejoined_ = true;
+            session_ = nullptr;
+            if (!match_->Rejoin())
+                Lose();
+        } else if (ended || now - lastSnapshotAt_ > kLostSeconds) {
+            Log::Write("online: connection lost (" +
+                       (ended ? session_->endReason() : std::string("nothing from the room for 10 s")) + ")");
+            Lose();
+            return;
+        }
+    } else if (const MatchFinder::Status status = match_->Poll(); status == MatchFinder::Status::Found) {
+        session_ = match_->session();
+        eventsSeen_ = 0;
+        snapshotsSeen_ = 0;
+        lastSnapshotAt_ = now;
+        seat_ = session_->welcome()->seatId;
+        Log::Write("online: back in seat " + std::to_string(seat_));
+    } else if (status == MatchFinder::Status::Failed) {
+        Lose();
+        return;
+    }
+    mark_->SetActive(!session_ || now - lastSnapshotAt_ > kUnsteadySeconds);
+}
+
+void OnlineBattle::Lose() {
+    lost_ = true;
+    session_ = nullptr;
+    match_->Finish();
+    mark_->SetActive(false);
+    lostPanel_->SetActive(true);
 }

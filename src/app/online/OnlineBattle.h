@@ -14,7 +14,6 @@
 class Car;
 class OnlineMatch;
 class SceneObject;
-class Text;
 class World;
 namespace net {
 class ClientSession;
@@ -78,6 +77,8 @@ private:
     void SpawnOwn(int kind, const glm::vec3& position);
     void Correct();
     void WatchConnection();
+    // The connection is gone for good: say so and offer the menu.
+    void Lose();
     int LocalTeam(int seat) const;
     int LocalSeat(int seat) const;
 
@@ -95,7 +96,11 @@ private:
     std::deque<Sent> sent_;
     std::uint32_t correctedTick_ = 0;
     glm::vec3 pendingCorrection_{0.0f};
-    Ref<Text> mark_;
+    Ref<SceneObject> mark_;
+    Ref<SceneObject> lostPanel_;
+    long snapshotsSeen_ = 0;
+    double lastSnapshotAt_ = 0.0;
+    bool rejoined_ = false;
     bool lost_ = false;
     double viewTick_ = 0.0;
 };

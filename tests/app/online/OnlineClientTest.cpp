@@ -9,6 +9,7 @@
 #include <optional>
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
 
 #include "ChildProcess.h"
 #include "app/AppFixture.h"
@@ -65,6 +66,91 @@ struct Observer {
         const auto it = session.seats().find(seat);
         return it == session.seats().end() ? "?" : it->second.name;
     }
+};
+
+// A TCP relay between the window and the room, to cut or stall the link on the way.
+class Relay {
+public:
+    Relay(boost::asio::io_context& io, std::uint16_t target)
+        : io_(io),
+          acceptor_(io, tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 0)),
+          target_(target) {
+        Accept();
+    }
+    std::uint16_t port() const { return acceptor_.local_endpoint().port(); }
+    int accepted() const { return accepted_; }
+    // Closes every connection through it; new ones are relayed again.
+    void Cut() {
+        for (const auto& link : links_)
+            link->Close();
+        links_.clear();
+    }
+    // While held, nothing from the room reaches the window.
+    void Hold(bool held) {
+        held_ = held;
+        if (held)
+            return;
+        for (const auto& link : links_) {
+            if (std::exchange(link->paused, false))
+                Relay::Forward(link, true);
+        }
+    }
+
+private:
+    struct Link {
+        explicit Link(boost::asio::io_context& io) : window(io), room(io) {}
+        void Close() {
+            boost::system::error_code ignored;
+            window.close(ignored);
+            room.close(ignored);
+        }
+        tcp::socket window, room;
+        std::array<char, 16384> up{}, down{};
+        bool paused = false;
+    };
+
+    void Accept() {
+        auto link = std::make_shared<Link>(io_);
+        acceptor_.async_accept(link->window, [this, link](const boost::system::error_code& ec) {
+            if (ec)
+                return;
+            ++accepted_;
+            link->room.connect(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), target_));
+            links_.push_back(link);
+            Forward(link, false);
+            Forward(link, true);
+            Accept();
+        });
+    }
+    // One direction: the room's bytes down to the window, or the window's up to the room.
+    void Forward(const std::shared_ptr<Link>& link, bool down) {
+        tcp::socket& from = down ? link->room : link->window;
+        auto& buffer = down ? link->down : link->up;
+        from.async_read_some(boost::asio::buffer(buffer),
+                             [this, link, down](const boost::system::error_code& ec, std::size_t n) {
+                                 if (ec)
+                                     return link->Close();
+                                 tcp::socket& to = down ? link->window : link->room;
+                                 auto& data = down ? link->down : link->up;
+                                 boost::asio::async_write(
+                                     to, boost::asio::buffer(data, n),
+                                     [this, link, down](const boost::system::error_code& wec, std::size_t) {
+                                         if (wec)
+                                             return link->Close();
+                                         if (down && held_)
+                                             link->paused = true;
+                                         else
+                                             Forward(link, down);
+                                     });
+                             });
+    }
+
+    boost::asio::io_context& io_;
+    tcp::acceptor acceptor_;
+    std::uint16_t target_;
+    std::vector<std::shared_ptr<Link>> links_;
+    int accepted_ = 0;
+    bool held_ = false;
 };
 
 class OnlineClientTest : public AppFixture {
@@ -254,6 +340,49 @@ TEST_F(OnlineClientTest, TheOwnVehicleMovesAtOnceAndTheRoomFollows) {
         "input to acknowledgement p50 %.1f ms over %zu inputs\n",
         frames, droveHere, droveThere, glm::length(endHere - endThere), ack.Percentile(0.5), ack.Count());
     Save("online_own_vehicle.png");
+}
+
+// A stalled link shows the unsteady mark; a cut one comes back by itself in the same seat; ten
+// seconds of silence is a lost connection, with the way back to the menu.
+TEST_F(OnlineClientTest, ABadLinkIsMarkedRejoinedOnceAndFinallyLost) {
+    RoomProcess room(10, 3);
+    ASSERT_NE(room.port, 0) << room.process.err();
+    boost::asio::io_context io;
+    Relay relay(io, room.port);
+    Open("ws://127.0.0.1:" + std::to_string(relay.port()));
+    const auto pump = [&] { io.poll(); };
+    Tap("Multiplayer");
+    OnlineBattle* battle = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (battle = app.world().FindObjectOfType<OnlineBattle>()) != nullptr; },
+                         6, pump));
+    const auto marked = [&] { return app.world().Find("NetworkMark") != nullptr; };
+    RunUntil([] { return false; }, 1.0, pump);
+    EXPECT_FALSE(marked());
+
+    relay.Hold(true);
+    const auto held = std::chrono::steady_clock::now();
+    ASSERT_TRUE(RunUntil(marked, 1.0, pump));
+    EXPECT_GT(std::chrono::duration<double>(std::chrono::steady_clock::now() - held).count(),
+              OnlineBattle::kUnsteadySeconds);
+    Save("online_unsteady.png");
+    relay.Hold(false);
+    EXPECT_TRUE(RunUntil([&] { return !marked(); }, 1.0, pump));
+
+    const std::uint16_t seat = battle->Seat();
+    relay.Cut();
+    ASSERT_TRUE(RunUntil([&] { return relay.accepted() == 2 && battle->Session(); }, 6, pump));
+    EXPECT_EQ(battle->Seat(), seat);
+    EXPECT_TRUE(RunUntil([&] { return battle->Session()->snapshotCount() > 5 && !marked(); }, 2, pump));
+
+    relay.Hold(true);
+    const auto silent = std::chrono::steady_clock::now();
+    ASSERT_TRUE(RunUntil([&] { return app.world().Find("connection_lost") != nullptr; }, 12, pump));
+    EXPECT_GT(std::chrono::duration<double>(std::chrono::steady_clock::now() - silent).count(),
+              OnlineBattle::kLostSeconds);
+    Frames(2);
+    Save("online_lost.png");
+    Tap("lost_home");
+    EXPECT_TRUE(RunUntil([&] { return app.world().activeScene() == GameScenes::Menu; }, 2, pump));
 }
 
 // A server that cannot seat the player, in each way it can fail.
