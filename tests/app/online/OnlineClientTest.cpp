@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <optional>
+#include <thread>
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/write.hpp>
@@ -17,6 +18,7 @@
 #include "app/online/OnlineMatch.h"
 #include "battle/Begin.h"
 #include "battle/Game.h"
+#include "battle/GameOver.h"
 #include "battle/PlayerManager.h"
 #include "net/TerrainSamples.h"
 #include "net/client/ClientSession.h"
@@ -36,10 +38,10 @@ struct RoomProcess {
     ChildProcess process;
     std::uint16_t port = 0;
 
-    RoomProcess(int players, int seed)
+    RoomProcess(int players, int seed, int timeLimit = 100)
         : process(ROOM_SERVER_PATH,
                   {"--address", "127.0.0.1", "--port", "0", "--players", std::to_string(players), "--seed",
-                   std::to_string(seed), "--time-limit", "100"}) {
+                   std::to_string(seed), "--time-limit", std::to_string(timeLimit)}) {
         if (const auto line = process.WaitForLine("listening on ", 30s))
             port = static_cast<std::uint16_t>(std::stoi(line->substr(13)));
     }
@@ -155,6 +157,20 @@ private:
 
 class OnlineClientTest : public AppFixture {
 protected:
+    // The farthest any vehicle the window draws stands from where the room had it at the tick the
+    // window shows; negative when it draws a seat the room does not have.
+    float WorstDistance(const Observer& observer, const OnlineBattle& battle) {
+        const std::vector<net::VehicleState> seen = observer.session.view().At(battle.ViewTick());
+        float worst = 0.0f;
+        for (const NetPlayer* car : app.world().FindObjectsOfType<NetPlayer>()) {
+            const auto it = std::find_if(seen.begin(), seen.end(),
+                                         [&](const net::VehicleState& s) { return s.seatId == car->seat; });
+            if (it == seen.end())
+                return -1.0f;
+            worst = std::max(worst, glm::length(it->position - car->transform().position()));
+        }
+        return worst;
+    }
     void Open(const std::string& server) {
         AppOptions options;
         options.server = server;
@@ -234,18 +250,13 @@ TEST_F(OnlineClientTest, JoinsTheRoomAndShowsItsGroundVehiclesAndKillFeed) {
                  follow();
                  if (app.world().clock().frameCount % 10 != 0)
                      return;
-                 const std::vector<net::VehicleState> seen = observer.session.view().At(battle->ViewTick());
-                 const std::vector<NetPlayer*> drawn = app.world().FindObjectsOfType<NetPlayer>();
-                 if (drawn.empty())
+                 const std::size_t drawn = app.world().FindObjectsOfType<NetPlayer>().size();
+                 if (drawn == 0)
                      return;
-                 for (const NetPlayer* car : drawn) {
-                     const auto it = std::find_if(seen.begin(), seen.end(), [&](const net::VehicleState& s) {
-                         return s.seatId == car->seat;
-                     });
-                     ASSERT_NE(it, seen.end()) << "seat " << car->seat << " is drawn but not in the room";
-                     worst = std::max(worst, glm::length(it->position - car->transform().position()));
-                 }
-                 EXPECT_GE(drawn.size() + 1, seen.size());
+                 const float off = WorstDistance(observer, *battle);
+                 ASSERT_GE(off, 0.0f) << "a seat is drawn that the room does not have";
+                 worst = std::max(worst, off);
+                 EXPECT_GE(drawn + 1, observer.session.view().At(battle->ViewTick()).size());
                  ++checks;
              });
     EXPECT_EQ(checks, 20);
@@ -383,6 +394,126 @@ TEST_F(OnlineClientTest, ABadLinkIsMarkedRejoinedOnceAndFinallyLost) {
     Save("online_lost.png");
     Tap("lost_home");
     EXPECT_TRUE(RunUntil([&] { return app.world().activeScene() == GameScenes::Menu; }, 2, pump));
+}
+
+// Rows of the kill feed a window printed ("kill feed: KILLER [how] VICTIM (team a -> team b)"),
+// as KILLER>VICTIM.
+std::vector<std::string> PrintedFeed(const std::string& log) {
+    std::vector<std::string> rows;
+    std::size_t at = 0;
+    while ((at = log.find("kill feed: ", at)) != std::string::npos) {
+        const std::size_t end = log.find('\n', at);
+        const std::string line = log.substr(at + 11, end - at - 11);
+        const std::size_t how = line.find(" ["), victim = line.find("] "), teams = line.rfind(" (team");
+        if (how != std::string::npos && victim != std::string::npos && teams != std::string::npos)
+            rows.push_back(line.substr(0, how) + ">" + line.substr(victim + 2, teams - victim - 2));
+        at = end;
+    }
+    return rows;
+}
+
+// Two game windows, one in this process and one its own program clicked through the menu by
+// xdotool, and two net-bot players, in one room to its end: the second window's vehicle is drawn
+// in the first where the room has it, the second's kill feed is the room's, and both show the
+// room's result.
+TEST_F(OnlineClientTest, TwoWindowsAndTwoBotsPlayOneRoomToItsEnd) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X display for the second window and xdotool";
+    RoomProcess room(10, 7, 40);
+    ASSERT_NE(room.port, 0) << room.process.err();
+    Open(room.Url());
+    Observer observer(room.port);
+    const auto pump = [&] { observer.Pump(); };
+    ASSERT_TRUE(
+        RunUntil([&] { return observer.session.state() == net::ClientSession::State::Playing; }, 10, pump));
+
+    ChildProcess second(TANK_BATTLE_PATH, {"--server", room.Url(), "--size", "960x540", "--no-focus-pause"});
+    std::string window;
+    for (int tries = 0; tries < 100 && window.empty(); ++tries) {
+        ChildProcess search("/usr/bin/xdotool", {"search", "--pid", std::to_string(second.pid())});
+        search.Wait(5s);
+        window = search.out().substr(0, search.out().find('\n'));
+        if (window.empty())
+            std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_FALSE(window.empty()) << "the second window never showed";
+    RunUntil([] { return false; }, 1.0, pump);
+    // Where the menu puts the multiplayer button in a 960 x 540 window (its screenshot shows it).
+    const auto joined = [&] {
+        second.Poll();
+        return second.err().find("online: joined seat") != std::string::npos;
+    };
+    for (int tries = 0; tries < 5 && !joined(); ++tries) {
+        ChildProcess click("/usr/bin/xdotool", {"mousemove", "--window", window, "480", "440", "click", "1"});
+        click.Wait(5s);
+        RunUntil(joined, 2.0, pump);
+    }
+    ASSERT_TRUE(joined()) << second.err();
+    ChildProcess bots(NET_BOT_PATH, {"--url", room.Url(), "--players", "2", "--seconds", "45"});
+
+    Tap("Multiplayer");
+    OnlineBattle* battle = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (battle = app.world().FindObjectOfType<OnlineBattle>()) != nullptr; },
+                         6, pump));
+    Frames(2);
+    const int team = battle->Session()->welcome()->team;
+    const std::size_t seatAt = second.err().find("online: joined seat ");
+    const int secondSeat = std::atoi(second.err().c_str() + seatAt + 20);
+
+    // Until the room ends it: every vehicle drawn where the room has it, the second window's
+    // among them.
+    float worst = 0.0f;
+    int sawSecond = 0;
+    const bool ended = RunUntil(
+        [&] { return app.world().activeScene() == GameScenes::Result; }, 60,
+        [&] {
+            pump();
+            second.Poll();
+            bots.Poll();
+            if (app.world().activeScene() != GameScenes::Battle || app.world().clock().frameCount % 15 != 0)
+                return;
+            if (OnlineBattle* b = app.world().FindObjectOfType<OnlineBattle>()) {
+                const float off = WorstDistance(observer, *b);
+                worst = off < 0.0f ? 1e9f : std::max(worst, off);
+                for (const NetPlayer* car : app.world().FindObjectsOfType<NetPlayer>())
+                    sawSecond += car->seat == secondSeat;
+                if (sawSecond == 1)
+                    Save("online_two_windows.png");
+            }
+        });
+    ASSERT_TRUE(ended) << "the room never ended";
+    EXPECT_LT(worst, 0.5f);
+    EXPECT_GT(sawSecond, 0) << "the second window's seat " << secondSeat << " was never drawn";
+    Frames(3);
+    Save("online_result.png");
+
+    ASSERT_TRUE(observer.session.result());
+    const int winner = observer.session.result()->winnerTeam;
+    GameOver* result = app.world().FindObjectOfType<GameOver>();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->title->text, winner == team ? "WIN" : "LOSE");
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            second.Poll();
+            return second.err().find("online: battle over") != std::string::npos;
+        },
+        5));
+    EXPECT_NE(second.err().find("online: battle over, winner team " + std::to_string(winner)),
+              std::string::npos);
+
+    // The second window's feed is a run of the room's.
+    std::vector<std::string> told;
+    for (const auto& logged : observer.session.events()) {
+        if (const auto* row = std::get_if<net::KillRow>(&logged.event))
+            told.push_back(observer.Name(row->killerSeat) + ">" + observer.Name(row->victimSeat));
+    }
+    const std::vector<std::string> printed = PrintedFeed(second.err());
+    ASSERT_FALSE(printed.empty()) << "no kill in the second window";
+    EXPECT_NE(std::search(told.begin(), told.end(), printed.begin(), printed.end()), told.end());
+    std::printf(
+        "two windows: %zu kill rows in the second, %zu in the room, winner team %d, worst view %.3f\n",
+        printed.size(), told.size(), winner, worst);
+    EXPECT_EQ(room.process.Wait(10s), std::optional<int>(0));
 }
 
 // A server that cannot seat the player, in each way it can fail.
