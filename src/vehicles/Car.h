@@ -75,6 +75,8 @@ public:
     float GetPower() const { return power; }
     // Degrees the body or gun turns in a frame per unit of turn input.
     float GetSpeedR() const { return speedR; }
+    // The axis the gun turns about, in its own frame (set at the start).
+    const glm::vec3& GetGunAxis() const { return gunAxis; }
     float GetShootCDTime() const { return shootCDTime; }
     float GetShootMaxCDTime() const { return shootMaxCDTime; }
     Transform* GetCanvas() const { return canvas.Get(); }

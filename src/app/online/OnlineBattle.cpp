@@ -285,10 +285,11 @@ void OnlineBattle::DrawOthers() {
     const std::vector<net::VehicleState> states = view.At(viewTick_);
     for (auto it = others_.begin(); it != others_.end();) {
         const net::VehicleState* s = Find(states, it->first);
-        const bool keep = it->second && s && s->kind == it->second->type && !(it->first == seat_ && own_);
+        const Car* car = it->second.car.Get();
+        const bool keep = car && s && s->kind == car->type && !(it->first == seat_ && own_);
         if (!keep) {
-            if (it->second)
-                world().Destroy(&it->second->gameObject());
+            if (car)
+                world().Destroy(&it->second.car->gameObject());
             it = others_.erase(it);
         } else {
             ++it;
@@ -297,17 +298,19 @@ void OnlineBattle::DrawOthers() {
     for (const net::VehicleState& s : states) {
         if (s.seatId == seat_ && own_)
             continue;
-        Ref<Car>& car = others_[s.seatId];
-        if (!car)
-            car = MakeOther(s)->GetComponent<Car>();
-        car->transform().SetPosition(s.position);
-        car->transform().SetRotation(s.rotation);
-        if (car->hp_img)
-            car->hp_img->fillAmount = s.health / kMaxHealth;
+        auto it = others_.find(s.seatId);
+        if (it == others_.end())
+            it = others_.emplace(s.seatId, MakeOther(s)).first;
+        Car& car = *it->second.car;
+        car.transform().SetPosition(s.position);
+        car.transform().SetRotation(s.rotation);
+        PoseGun(it->second, s);
+        if (car.hp_img)
+            car.hp_img->fillAmount = s.health / kMaxHealth;
     }
 }
 
-SceneObject* OnlineBattle::MakeOther(const net::VehicleState& state) {
+OnlineBattle::Other OnlineBattle::MakeOther(const net::VehicleState& state) {
     const PlayerManager& pm = *PlayerManager::instance;
     const int team = LocalTeam(state.seatId);
     const std::vector<Ref<SceneObject>>& list = state.kind == 0   ? pm.netCannons
@@ -328,7 +331,27 @@ SceneObject* OnlineBattle::MakeOther(const net::VehicleState& state) {
     car->firesShells = false;
     const auto it = session_->seats().find(state.seatId);
     car->InitCanvas(&label->transform(), it == session_->seats().end() ? "?" : it->second.name, team);
-    return vehicle;
+    return {car, car->gun->localRotation(), glm::inverse(car->gun->rotation()) * car->GetGunShootFx()};
+}
+
+void OnlineBattle::PoseGun(const Other& other, const net::VehicleState& state) {
+    Car& car = *other.car;
+    // Its axis is known once the vehicle has started.
+    if (!car.IsAlive() || !car.gun->parent())
+        return;
+    const glm::vec3 inBody{std::sin(state.gunYaw) * std::cos(state.gunPitch), std::sin(state.gunPitch),
+                           std::cos(state.gunYaw) * std::cos(state.gunPitch)};
+    // The wanted direction in the frame of the gun at rest, and the turn about the axis that
+    // brings the resting direction onto it.
+    const glm::vec3 wanted =
+        glm::inverse(car.gun->parent()->rotation() * other.gunRest) * (car.transform().rotation() * inBody);
+    const glm::vec3 axis = glm::normalize(car.GetGunAxis());
+    const glm::vec3 from = other.gunForward - axis * glm::dot(axis, other.gunForward);
+    const glm::vec3 to = wanted - axis * glm::dot(axis, wanted);
+    if (glm::dot(from, from) < 1e-8f || glm::dot(to, to) < 1e-8f)
+        return;
+    const float angle = std::atan2(glm::dot(axis, glm::cross(from, to)), glm::dot(from, to));
+    car.gun->SetLocalRotation(other.gunRest * MathUtil::AngleAxis(glm::degrees(angle), axis));
 }
 
 void OnlineBattle::SpawnOwn(int kind, const glm::vec3& position) {

@@ -58,6 +58,13 @@ private:
         glm::vec3 position;
         glm::quat rotation;
     };
+    // A vehicle of someone else, and its gun at rest: the gun's own rotation and the direction it
+    // fires in, in its own frame.
+    struct Other {
+        Ref<Car> car;
+        glm::quat gunRest;
+        glm::vec3 gunForward;
+    };
     struct Shell {
         Ref<SceneObject> object;
         glm::vec3 origin, velocity;
@@ -72,7 +79,9 @@ private:
     void ShowKill(const net::KillRow& row);
     void FlyShells();
     void DrawOthers();
-    SceneObject* MakeOther(const net::VehicleState& state);
+    Other MakeOther(const net::VehicleState& state);
+    // Turns the gun about its axis until it fires along the room's gun direction.
+    static void PoseGun(const Other& other, const net::VehicleState& state);
     void DriveOwn();
     void SpawnOwn(int kind, const glm::vec3& position);
     void Correct();
@@ -87,7 +96,7 @@ private:
     std::uint16_t seat_ = 0;
     int team_ = 0;
     std::size_t eventsSeen_ = 0;
-    std::map<std::uint16_t, Ref<Car>> others_;
+    std::map<std::uint16_t, Other> others_;
     std::map<std::uint32_t, Shell> shells_;
     Ref<Car> own_;
     NetControls summed_;

@@ -157,17 +157,31 @@ private:
 
 class OnlineClientTest : public AppFixture {
 protected:
-    // The farthest any vehicle the window draws stands from where the room had it at the tick the
-    // window shows; negative when it draws a seat the room does not have.
-    float WorstDistance(const Observer& observer, const OnlineBattle& battle) {
+    // How far the vehicles the window draws are from where the room had them at the tick the
+    // window shows: the farthest body (negative when a seat is drawn that the room does not have)
+    // and the largest angle between a gun's direction and the room's.
+    struct Off {
+        float distance = 0.0f;
+        float gunDegrees = 0.0f;
+    };
+    Off WorstOff(const Observer& observer, const OnlineBattle& battle) {
         const std::vector<net::VehicleState> seen = observer.session.view().At(battle.ViewTick());
-        float worst = 0.0f;
+        Off worst;
         for (const NetPlayer* car : app.world().FindObjectsOfType<NetPlayer>()) {
             const auto it = std::find_if(seen.begin(), seen.end(),
                                          [&](const net::VehicleState& s) { return s.seatId == car->seat; });
             if (it == seen.end())
-                return -1.0f;
-            worst = std::max(worst, glm::length(it->position - car->transform().position()));
+                return {-1.0f, 0.0f};
+            worst.distance =
+                std::max(worst.distance, glm::length(it->position - car->transform().position()));
+            if (!car->IsAlive())
+                continue;  // not yet started, its gun not yet posed
+            const glm::vec3 inBody{std::sin(it->gunYaw) * std::cos(it->gunPitch), std::sin(it->gunPitch),
+                                   std::cos(it->gunYaw) * std::cos(it->gunPitch)};
+            const glm::vec3 wanted = it->rotation * inBody;
+            const float cosine = glm::dot(glm::normalize(car->GetGunShootFx()), glm::normalize(wanted));
+            worst.gunDegrees =
+                std::max(worst.gunDegrees, glm::degrees(std::acos(std::clamp(cosine, -1.0f, 1.0f))));
         }
         return worst;
     }
@@ -244,7 +258,7 @@ TEST_F(OnlineClientTest, JoinsTheRoomAndShowsItsGroundVehiclesAndKillFeed) {
 
     // Every vehicle the window draws stands where the room had it at the tick it shows.
     int checks = 0;
-    float worst = 0.0f;
+    float worst = 0.0f, worstGun = 0.0f;
     RunUntil([&] { return checks >= 20; }, 20,
              [&] {
                  follow();
@@ -253,16 +267,18 @@ TEST_F(OnlineClientTest, JoinsTheRoomAndShowsItsGroundVehiclesAndKillFeed) {
                  const std::size_t drawn = app.world().FindObjectsOfType<NetPlayer>().size();
                  if (drawn == 0)
                      return;
-                 const float off = WorstDistance(observer, *battle);
-                 ASSERT_GE(off, 0.0f) << "a seat is drawn that the room does not have";
-                 worst = std::max(worst, off);
+                 const Off off = WorstOff(observer, *battle);
+                 ASSERT_GE(off.distance, 0.0f) << "a seat is drawn that the room does not have";
+                 worst = std::max(worst, off.distance);
+                 worstGun = std::max(worstGun, off.gunDegrees);
                  EXPECT_GE(drawn + 1, observer.session.view().At(battle->ViewTick()).size());
                  ++checks;
              });
     EXPECT_EQ(checks, 20);
     EXPECT_LT(worst, 0.5f);
-    std::printf("vehicles drawn: %zu, worst distance from the room: %.3f units\n",
-                app.world().FindObjectsOfType<NetPlayer>().size(), worst);
+    EXPECT_LT(worstGun, 2.0f);
+    std::printf("vehicles drawn: %zu, worst distance from the room: %.3f units, worst gun %.2f degrees\n",
+                app.world().FindObjectsOfType<NetPlayer>().size(), worst, worstGun);
     Save("online_battle.png");
 
     // The kill feed shows the room's rows, in its order.
@@ -462,7 +478,7 @@ TEST_F(OnlineClientTest, TwoWindowsAndTwoBotsPlayOneRoomToItsEnd) {
 
     // Until the room ends it: every vehicle drawn where the room has it, the second window's
     // among them.
-    float worst = 0.0f;
+    float worst = 0.0f, worstGun = 0.0f;
     int sawSecond = 0;
     const bool ended = RunUntil(
         [&] { return app.world().activeScene() == GameScenes::Result; }, 60,
@@ -473,8 +489,9 @@ TEST_F(OnlineClientTest, TwoWindowsAndTwoBotsPlayOneRoomToItsEnd) {
             if (app.world().activeScene() != GameScenes::Battle || app.world().clock().frameCount % 15 != 0)
                 return;
             if (OnlineBattle* b = app.world().FindObjectOfType<OnlineBattle>()) {
-                const float off = WorstDistance(observer, *b);
-                worst = off < 0.0f ? 1e9f : std::max(worst, off);
+                const Off off = WorstOff(observer, *b);
+                worst = off.distance < 0.0f ? 1e9f : std::max(worst, off.distance);
+                worstGun = std::max(worstGun, off.gunDegrees);
                 for (const NetPlayer* car : app.world().FindObjectsOfType<NetPlayer>())
                     sawSecond += car->seat == secondSeat;
                 if (sawSecond == 1)
@@ -483,6 +500,7 @@ TEST_F(OnlineClientTest, TwoWindowsAndTwoBotsPlayOneRoomToItsEnd) {
         });
     ASSERT_TRUE(ended) << "the room never ended";
     EXPECT_LT(worst, 0.5f);
+    EXPECT_LT(worstGun, 2.0f);
     EXPECT_GT(sawSecond, 0) << "the second window's seat " << secondSeat << " was never drawn";
     Frames(3);
     Save("online_result.png");
@@ -511,8 +529,9 @@ TEST_F(OnlineClientTest, TwoWindowsAndTwoBotsPlayOneRoomToItsEnd) {
     ASSERT_FALSE(printed.empty()) << "no kill in the second window";
     EXPECT_NE(std::search(told.begin(), told.end(), printed.begin(), printed.end()), told.end());
     std::printf(
-        "two windows: %zu kill rows in the second, %zu in the room, winner team %d, worst view %.3f\n",
-        printed.size(), told.size(), winner, worst);
+        "two windows: %zu kill rows in the second, %zu in the room, winner team %d, worst view %.3f units, "
+        "worst gun %.2f degrees\n",
+        printed.size(), told.size(), winner, worst, worstGun);
     EXPECT_EQ(room.process.Wait(10s), std::optional<int>(0));
 }
 
