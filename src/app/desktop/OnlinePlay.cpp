@@ -20,7 +20,7 @@ public:
     }
     ~DesktopOnlinePlay() override { MatchFinder::current = nullptr; }
 
-    void Pump() override { match_.Pump(); }
+    void Pump() override { match_.PumpBetweenFrames(); }
 
 private:
     OnlineMatch match_;

@@ -119,6 +119,7 @@ void OnlineBattle::Start() {
     lostPanel_ = &shade->gameObject();
     lostPanel_->SetActive(false);
     lastSnapshotAt_ = session_->Now();
+    match_->pumpedByBattle = true;
 }
 
 void OnlineBattle::TakeGround() {
@@ -151,15 +152,18 @@ void OnlineBattle::TakeGround() {
 }
 
 void OnlineBattle::Update() {
+    const double start = net::ClientSession::Now();
+    match_->Pump();
     WatchConnection();
-    if (!session_)
-        return;
-    TakeEvents();
-    if (!session_)
-        return;
-    FlyShells();
-    DrawOthers();
-    DriveOwn();
+    if (session_)
+        TakeEvents();
+    if (session_) {
+        FlyShells();
+        DrawOthers();
+        DriveOwn();
+    }
+    frameMsTotal_ += (net::ClientSession::Now() - start) * 1000.0;
+    ++frames_;
 }
 
 void OnlineBattle::OnDestroy() {
@@ -371,15 +375,12 @@ void OnlineBattle::SpawnOwn(int kind, const glm::vec3& position) {
 
 void OnlineBattle::DriveOwn() {
     auto* player = own_ ? own_->GetComponent<Player>() : nullptr;
-    if (!player)
-        return;
     // The drag turns the body a little each frame; the room turns it as much each of its frames
-    // until the next input: the sum over this game's frames is spread over the room's.
-    // Paused, the game only hides: the room plays on, with this vehicle's controls at rest.
-    const NetControls now = Time::timeScale() == 0.0f ? NetControls{} : player->Controls();
+    // until the next input: the sum over this game's frames is spread over the room's. Paused,
+    // or with no vehicle yet, the controls are at rest (the room plays on).
+    const NetControls now = player && Time::timeScale() != 0.0f ? player->Controls() : NetControls{};
     summed_.turn += now.turn;
     summed_.lift += now.lift;
-    ++summedFrames_;
     const double t = session_->Now();
     if (t - lastInputAt_ >= kInputInterval) {
         const float roomFrames =
@@ -391,14 +392,17 @@ void OnlineBattle::DriveOwn() {
         f.power = now.power;
         f.fire = now.fire;
         session_->SendInput(f);
-        sent_.push_back(
-            {session_->lastSequence(), player->transform().position(), player->transform().rotation()});
-        if (sent_.size() > kMaxSent)
-            sent_.pop_front();
+        if (player) {
+            sent_.push_back(
+                {session_->lastSequence(), player->transform().position(), player->transform().rotation()});
+            if (sent_.size() > kMaxSent)
+                sent_.pop_front();
+        }
         lastInputAt_ = std::max(lastInputAt_ + kInputInterval, t - kInputInterval);
         summed_ = {};
-        summedFrames_ = 0;
     }
+    if (!player)
+        return;
     Correct();
     if (const auto& latest = session_->latest()) {
         if (const net::VehicleState* s = Find(latest->vehicles, seat_))

@@ -51,6 +51,10 @@ public:
     // The player's seat in the room, and its session (null once it has ended).
     std::uint16_t Seat() const { return seat_; }
     const net::ClientSession* Session() const { return session_; }
+    // Milliseconds a frame of the online battle took on average (the network's share of the game's
+    // frame), and its frames so far.
+    double MeanFrameMs() const { return frames_ > 0 ? frameMsTotal_ / static_cast<double>(frames_) : 0.0; }
+    long Frames() const { return frames_; }
 
 private:
     struct Sent {
@@ -100,7 +104,6 @@ private:
     std::map<std::uint32_t, Shell> shells_;
     Ref<Car> own_;
     NetControls summed_;
-    int summedFrames_ = 0;
     double lastInputAt_ = 0.0;
     std::deque<Sent> sent_;
     std::uint32_t correctedTick_ = 0;
@@ -112,4 +115,6 @@ private:
     bool rejoined_ = false;
     bool lost_ = false;
     double viewTick_ = 0.0;
+    double frameMsTotal_ = 0.0;
+    long frames_ = 0;
 };

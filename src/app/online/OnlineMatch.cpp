@@ -60,6 +60,7 @@ void OnlineMatch::Cancel() {
 }
 
 void OnlineMatch::Finish() {
+    pumpedByBattle = false;
     if (session_ && session_->state() != net::ClientSession::State::Ended)
         session_->Leave();
     Drop("battle left");

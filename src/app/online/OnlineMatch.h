@@ -26,6 +26,13 @@ public:
 
     // Runs whatever the network has ready; never waits.
     void Pump();
+    // The app's call between frames: a running battle pumps in its own frame instead, so the
+    // network's share of the frame is the battle's.
+    void PumpBetweenFrames() {
+        if (!pumpedByBattle)
+            Pump();
+    }
+    bool pumpedByBattle = false;
     // The session of the battle found; null when there is none.
     net::ClientSession* session() const { return status_ == Status::Found ? session_.get() : nullptr; }
     // Connects again with the seat's token after the connection dropped; false when there is no
