@@ -6,6 +6,7 @@
 #include "app/online/OnlineMatch.h"
 #include "battle/Game.h"
 #include "battle/PlayerManager.h"
+#include "content/GameScenes.h"
 #include "content/UiBuilder.h"
 #include "net/TerrainSamples.h"
 #include "net/client/ClientSession.h"
@@ -66,6 +67,15 @@ const net::VehicleState* Find(const std::vector<net::VehicleState>& states, std:
 }
 
 }  // namespace
+
+void OnlineBattle::Register(World& world, OnlineMatch& match, const BattleScene::Options& battle) {
+    MatchFinder::current = &match;
+    world.RegisterScene(GameScenes::Battle, [&match, battle](World& w) {
+        BattleScene::Build(w, battle);
+        if (match.session())
+            Dress(w, match);
+    });
+}
 
 void OnlineBattle::Dress(World& world, OnlineMatch& match) {
     // The scene's components wake once it is built: found by type, not through their instances.
@@ -161,6 +171,8 @@ void OnlineBattle::Update() {
         FlyShells();
         DrawOthers();
         DriveOwn();
+        // The input leaves now, not with the next frame's reading.
+        match_->Pump();
     }
     frameMsTotal_ += (net::ClientSession::Now() - start) * 1000.0;
     ++frames_;

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/BattleScene.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "vehicles/NetControls.h"
@@ -39,6 +40,9 @@ public:
     // Inputs leave at most this often (the room takes 60 a second).
     static constexpr double kInputInterval = 1.0 / 50.0;
 
+    // Makes `match` the menu's search and has the world's battle scene, built with `battle`,
+    // become the room's whenever the match has found one.
+    static void Register(World& world, OnlineMatch& match, const BattleScene::Options& battle);
     // Builds the online battle over a battle scene just built, for the match found.
     static void Dress(World& world, OnlineMatch& match);
 

@@ -7,7 +7,7 @@ namespace {
 const char* const kPlayerName = "玩家";
 }  // namespace
 
-OnlineMatch::OnlineMatch(net::WsUrl url) : url_(std::move(url)) {}
+OnlineMatch::OnlineMatch(std::unique_ptr<OnlineTransport> transport) : transport_(std::move(transport)) {}
 
 OnlineMatch::~OnlineMatch() {
     Drop("the game closed");
@@ -20,12 +20,12 @@ void OnlineMatch::Start() {
 }
 
 void OnlineMatch::Connect(const std::string& token) {
-    client_ = std::make_unique<net::WsClient>(io_);
+    channel_ = transport_->NewChannel();
     net::Hello hello;
     hello.name = kPlayerName;
     hello.token = token;
-    session_ = std::make_unique<net::ClientSession>(*client_, hello);
-    client_->Connect(url_);
+    session_ = std::make_unique<net::ClientSession>(*channel_, hello);
+    transport_->Connect(*channel_);
     status_ = Status::Searching;
     startedAt_ = net::ClientSession::Now();
 }
@@ -77,18 +77,16 @@ bool OnlineMatch::Rejoin() {
 }
 
 void OnlineMatch::Drop(const std::string& why) {
-    if (client_)
-        client_->Close(why);
+    if (channel_)
+        channel_->Close(why);
     // What the closed connection still has queued runs now, before the session goes.
     Pump();
     session_.reset();
-    client_.reset();
+    channel_.reset();
 }
 
 void OnlineMatch::Pump() {
-    if (io_.stopped())
-        io_.restart();
-    io_.poll();
+    transport_->Pump();
 }
 
 std::string OnlineMatch::FailureLine(const std::string& reason) {

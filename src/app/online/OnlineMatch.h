@@ -3,20 +3,18 @@
 #include <memory>
 #include <string>
 
-#include <boost/asio/io_context.hpp>
-
+#include "app/online/OnlineTransport.h"
 #include "battle/MatchFinder.h"
 #include "net/client/ClientSession.h"
-#include "net/desktop/WsClient.h"
 
 // The multiplayer button's search when a server is configured: connects to the room, says hello
 // and waits for the welcome, within kConnectSeconds. The session it found carries the battle
-// until Finish. The network runs on the main thread, in Pump, between frames.
+// until Finish. The network runs on the main thread, in Pump.
 class OnlineMatch final : public MatchFinder {
 public:
     static constexpr double kConnectSeconds = 5.0;
 
-    explicit OnlineMatch(net::WsUrl url);
+    explicit OnlineMatch(std::unique_ptr<OnlineTransport> transport);
     ~OnlineMatch() override;
 
     void Start() override;
@@ -48,10 +46,9 @@ private:
     void Connect(const std::string& token);
     void Drop(const std::string& why);
 
-    boost::asio::io_context io_;
-    net::WsUrl url_;
-    // The session refers to the client: it goes first.
-    std::unique_ptr<net::WsClient> client_;
+    std::unique_ptr<OnlineTransport> transport_;
+    // The session refers to the channel: it goes first.
+    std::unique_ptr<net::MessageChannel> channel_;
     std::unique_ptr<net::ClientSession> session_;
     Status status_ = Status::Failed;
     double startedAt_ = 0.0;
