@@ -81,9 +81,9 @@ void OnlineBattle::Dress(World& world, OnlineMatch& match) {
     // The scene's components wake once it is built: found by type, not through their instances.
     world.FindObjectOfType<PlayerManager>()->createRobots = false;
     world.FindObjectOfType<Game>()->decidesEnd = false;
-    // The room's plane is the one that drops crates; this one would drop its own.
+    // The room's plane picks the aims and drops the crates; this one flies as it is told.
     for (Plane* plane : world.FindObjectsOfType<Plane>())
-        world.Destroy(&plane->gameObject());
+        plane->steersItself = false;
     world.CreateObject("OnlineBattle")->AddComponent<OnlineBattle>()->match_ = &match;
 }
 
@@ -216,6 +216,16 @@ void OnlineBattle::TakeEvents() {
                 PlayerManager::instance->hp_img->fillAmount = 0.0f;
                 PlayerManager::instance->ShowChooseCarPannel();
             }
+        } else if (const auto* plane = std::get_if<net::Plane>(&event)) {
+            if (Plane* flying = world().FindObjectOfType<Plane>()) {
+                // It flies on from where the room had it then to where the room has it now.
+                const double ago = (session_->view().ServerTickAt(session_->Now()) - log[eventsSeen_].tick) /
+                                   net::InterpolationBuffer::kTicksPerSecond;
+                flying->Follow(plane->position, plane->velocity, plane->aim,
+                               static_cast<float>(std::clamp(ago, 0.0, kLostSeconds)));
+            }
+        } else if (const auto* crate = std::get_if<net::Crate>(&event)) {
+            Drop(*crate);
         } else if (const auto* end = std::get_if<net::BattleEnd>(&event)) {
             Log::Write("online: battle over, winner team " + std::to_string(end->winnerTeam));
             Game::instance->GameOver(end->winnerTeam == team_);
@@ -251,6 +261,20 @@ void OnlineBattle::Burst(const net::Explosion& burst) {
         world().Instantiate(*bomb.explosionPrefab, burst.position, glm::quat(1, 0, 0, 0));
     MakeCosmetic(world(), *explosion);
     world().Destroy(explosion, Bomb::kExplosionLifetime);
+}
+
+void OnlineBattle::Drop(const net::Crate& crate) {
+    const Plane* plane = world().FindObjectOfType<Plane>();
+    if (crate.state == net::CrateState::Taken) {
+        if (const auto it = crates_.find(crate.crateId); it != crates_.end()) {
+            if (it->second)
+                world().Destroy(it->second.Get());
+            crates_.erase(it);
+        }
+    } else if (crate.state == net::CrateState::Dropped && plane && crate.prop < plane->props.size()) {
+        crates_[crate.crateId] =
+            world().Instantiate(*plane->props[crate.prop], crate.position, glm::quat(1, 0, 0, 0));
+    }
 }
 
 void OnlineBattle::Dig(const net::CraterPatch& patch) {

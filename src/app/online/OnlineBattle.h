@@ -23,6 +23,7 @@ struct ShellFired;
 struct Explosion;
 struct CraterPatch;
 struct KillRow;
+struct Crate;
 }  // namespace net
 
 // The battle scene as a client of a room: the ground and trees of the welcome, every other
@@ -84,6 +85,7 @@ private:
     void Fire(const net::ShellFired& shot);
     void Burst(const net::Explosion& burst);
     void Dig(const net::CraterPatch& patch);
+    void Drop(const net::Crate& crate);
     void ShowKill(const net::KillRow& row);
     void FlyShells();
     void DrawOthers();
@@ -106,6 +108,7 @@ private:
     std::size_t eventsSeen_ = 0;
     std::map<std::uint16_t, Other> others_;
     std::map<std::uint32_t, Shell> shells_;
+    std::map<std::uint16_t, Ref<SceneObject>> crates_;
     Ref<Car> own_;
     NetControls summed_;
     double lastInputAt_ = 0.0;

@@ -26,7 +26,9 @@
 #include "platform/terrain/Terrain.h"
 #include "platform/terrain/TerrainData.h"
 #include "support/SdlEvents.h"
+#include "vehicles/Gift.h"
 #include "vehicles/NetPlayer.h"
+#include "vehicles/Plane.h"
 #include "vehicles/Player.h"
 
 namespace {
@@ -480,12 +482,30 @@ TEST_F(OnlineClientTest, TwoWindowsAndTwoBotsPlayOneRoomToItsEnd) {
     // among them.
     float worst = 0.0f, worstGun = 0.0f;
     int sawSecond = 0;
+    std::size_t planeFrom = observer.session.events().size();
+    int planes = 0, crates = 0;
+    float worstPlane = 0.0f;
+    std::size_t giftsSeen = 0;
     const bool ended = RunUntil(
         [&] { return app.world().activeScene() == GameScenes::Result; }, 60,
         [&] {
             pump();
             second.Poll();
             bots.Poll();
+            // Each time the room tells where its plane is: how far the window's had flown from it.
+            const auto& log = observer.session.events();
+            for (; planeFrom < log.size(); ++planeFrom) {
+                const auto* plane = std::get_if<net::Plane>(&log[planeFrom].event);
+                const auto* crate = std::get_if<net::Crate>(&log[planeFrom].event);
+                crates += crate && crate->state == net::CrateState::Dropped;
+                const Plane* flying = app.world().FindObjectOfType<Plane>();
+                if (plane && flying) {
+                    worstPlane =
+                        std::max(worstPlane, glm::length(flying->transform().position() - plane->position));
+                    ++planes;
+                }
+            }
+            giftsSeen = std::max(giftsSeen, app.world().FindObjectsOfType<Gift>().size());
             if (app.world().activeScene() != GameScenes::Battle || app.world().clock().frameCount % 15 != 0)
                 return;
             if (OnlineBattle* b = app.world().FindObjectOfType<OnlineBattle>()) {
@@ -502,6 +522,8 @@ TEST_F(OnlineClientTest, TwoWindowsAndTwoBotsPlayOneRoomToItsEnd) {
     EXPECT_LT(worst, 0.5f);
     EXPECT_LT(worstGun, 2.0f);
     EXPECT_GT(sawSecond, 0) << "the second window's seat " << secondSeat << " was never drawn";
+    EXPECT_GT(planes, 0) << "the room's plane never told where it was";
+    EXPECT_EQ(giftsSeen, static_cast<std::size_t>(crates)) << "the crates the room dropped";
     Frames(3);
     Save("online_result.png");
 
@@ -530,8 +552,8 @@ TEST_F(OnlineClientTest, TwoWindowsAndTwoBotsPlayOneRoomToItsEnd) {
     EXPECT_NE(std::search(told.begin(), told.end(), printed.begin(), printed.end()), told.end());
     std::printf(
         "two windows: %zu kill rows in the second, %zu in the room, winner team %d, worst view %.3f units, "
-        "worst gun %.2f degrees\n",
-        printed.size(), told.size(), winner, worst, worstGun);
+        "worst gun %.2f degrees; plane %.2f units from the room's at %d of its reports; %d crates\n",
+        printed.size(), told.size(), winner, worst, worstGun, worstPlane, planes, crates);
     EXPECT_EQ(room.process.Wait(10s), std::optional<int>(0));
 }
 
