@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "Display.h"
+
 namespace {
 
 constexpr double kWarmUpSeconds = 3.0;
@@ -39,18 +41,7 @@ double CpuSeconds(pid_t pid) {
 }  // namespace
 
 int main(int, char** argv) {
-    if (!std::getenv("DISPLAY") && !std::getenv("TB_BENCH_NESTED")) {
-        setenv("TB_BENCH_NESTED", "1", 1);
-        std::vector<char*> args = {const_cast<char*>("xvfb-run"),
-                                   const_cast<char*>("-a"),
-                                   const_cast<char*>("-s"),
-                                   const_cast<char*>("-screen 0 1920x1080x24"),
-                                   argv[0],
-                                   nullptr};
-        execvp("xvfb-run", args.data());
-        std::perror("xvfb-run");
-        return 1;
-    }
+    RunOnADisplay(argv);
     setenv("ALSOFT_DRIVERS", "null", 0);
     const pid_t child = fork();
     if (child == 0) {

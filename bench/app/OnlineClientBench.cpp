@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include "ChildProcess.h"
+#include "Display.h"
 #include "app/App.h"
 #include "app/online/OnlineBattle.h"
 #include "net/client/ClientSession.h"
@@ -52,18 +53,7 @@ bool Run(App& app, double seconds, Done done) {
 }  // namespace
 
 int main(int, char** argv) {
-    if (!std::getenv("DISPLAY") && !std::getenv("TB_BENCH_NESTED")) {
-        setenv("TB_BENCH_NESTED", "1", 1);
-        std::vector<char*> args = {const_cast<char*>("xvfb-run"),
-                                   const_cast<char*>("-a"),
-                                   const_cast<char*>("-s"),
-                                   const_cast<char*>("-screen 0 1920x1080x24"),
-                                   argv[0],
-                                   nullptr};
-        execvp("xvfb-run", args.data());
-        std::perror("xvfb-run");
-        return 1;
-    }
+    RunOnADisplay(argv);
     setenv("ALSOFT_DRIVERS", "null", 0);
     setenv("SDL_VIDEODRIVER", "x11", 0);
     Log::SetEcho(false);

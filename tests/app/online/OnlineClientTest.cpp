@@ -209,19 +209,25 @@ protected:
         }
         return false;
     }
+    // The window on `room`, and an observer seated in it first.
+    void OpenBeside(const RoomProcess& room) {
+        Open(room.Url());
+        observer_.emplace(room.port);
+        ASSERT_TRUE(RunUntil([&] { return observer_->session.state() == net::ClientSession::State::Playing; },
+                             10, [&] { observer_->Pump(); }));
+    }
     void Save(const std::string& name) { app.lastFrame().SavePNG(::testing::TempDir() + name); }
     bool Waiting() const { return menu->wait_panel->activeSelf(); }
 
     Begin* menu = nullptr;
+    std::optional<Observer> observer_;
 };
 
 TEST_F(OnlineClientTest, JoinsTheRoomAndShowsItsGroundVehiclesAndKillFeed) {
     RoomProcess room(10, 3);
     ASSERT_NE(room.port, 0) << room.process.err();
-    Open(room.Url());
-    Observer observer(room.port);
-    ASSERT_TRUE(RunUntil([&] { return observer.session.state() == net::ClientSession::State::Playing; }, 10,
-                         [&] { observer.Pump(); }));
+    ASSERT_NO_FATAL_FAILURE(OpenBeside(room));
+    Observer& observer = *observer_;
 
     Tap("Multiplayer");
     const auto pump = [&] { observer.Pump(); };
@@ -298,11 +304,9 @@ TEST_F(OnlineClientTest, JoinsTheRoomAndShowsItsGroundVehiclesAndKillFeed) {
 TEST_F(OnlineClientTest, TheOwnVehicleMovesAtOnceAndTheRoomFollows) {
     RoomProcess room(10, 3);
     ASSERT_NE(room.port, 0) << room.process.err();
-    Open(room.Url());
-    Observer observer(room.port);
+    ASSERT_NO_FATAL_FAILURE(OpenBeside(room));
+    Observer& observer = *observer_;
     const auto pump = [&] { observer.Pump(); };
-    ASSERT_TRUE(
-        RunUntil([&] { return observer.session.state() == net::ClientSession::State::Playing; }, 10, pump));
     // A newcomer takes a seat whose robot lies dead, on the side with fewer people: join as one
     // of the other side falls, so the seat comes back as the player's within seconds.
     const int observerTeam = observer.session.welcome()->team;
@@ -439,11 +443,9 @@ TEST_F(OnlineClientTest, TwoWindowsAndTwoBotsPlayOneRoomToItsEnd) {
         GTEST_SKIP() << "needs an X display for the second window and xdotool";
     RoomProcess room(10, 7, 40);
     ASSERT_NE(room.port, 0) << room.process.err();
-    Open(room.Url());
-    Observer observer(room.port);
+    ASSERT_NO_FATAL_FAILURE(OpenBeside(room));
+    Observer& observer = *observer_;
     const auto pump = [&] { observer.Pump(); };
-    ASSERT_TRUE(
-        RunUntil([&] { return observer.session.state() == net::ClientSession::State::Playing; }, 10, pump));
 
     ChildProcess second(TANK_BATTLE_PATH, {"--server", room.Url(), "--size", "960x540", "--no-focus-pause"});
     std::string window;
