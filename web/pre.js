@@ -12,9 +12,3 @@ Module['preRun'].push(function () {
     removeRunDependency('store');
   });
 });
-
-// The page's ?server=ws://HOST:PORT is the game's --server: the multiplayer button joins that room.
-(function () {
-  var server = new URLSearchParams(window.location.search).get('server');
-  if (server) Module['arguments'] = (Module['arguments'] || []).concat(['--server', server]);
-})();
