@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/online/OnlineMatch.h"
+#include "battle/DataManager.h"
 #include "battle/Game.h"
 #include "battle/PlayerManager.h"
 #include "content/GameScenes.h"
@@ -71,6 +72,9 @@ const net::VehicleState* Find(const std::vector<net::VehicleState>& states, std:
 void OnlineBattle::Register(World& world, OnlineMatch& match, const BattleScene::Options& battle) {
     MatchFinder::current = &match;
     world.RegisterScene(GameScenes::Battle, [&match, battle](World& w) {
+        // The room's map gives the ground its look, as the menu's choice does offline.
+        if (match.session())
+            DataManager::instance->mapNum = match.session()->welcome()->map;
         BattleScene::Build(w, battle);
         if (match.session())
             Dress(w, match);

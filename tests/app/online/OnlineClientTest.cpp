@@ -40,10 +40,10 @@ struct RoomProcess {
     ChildProcess process;
     std::uint16_t port = 0;
 
-    RoomProcess(int players, int seed, int timeLimit = 100)
-        : process(ROOM_SERVER_PATH,
-                  {"--address", "127.0.0.1", "--port", "0", "--players", std::to_string(players), "--seed",
-                   std::to_string(seed), "--time-limit", std::to_string(timeLimit)}) {
+    RoomProcess(int players, int seed, int timeLimit = 100, int map = 0)
+        : process(ROOM_SERVER_PATH, {"--address", "127.0.0.1", "--port", "0", "--players",
+                                     std::to_string(players), "--seed", std::to_string(seed), "--time-limit",
+                                     std::to_string(timeLimit), "--map", std::to_string(map)}) {
         if (const auto line = process.WaitForLine("listening on ", 30s))
             port = static_cast<std::uint16_t>(std::stoi(line->substr(13)));
     }
@@ -224,7 +224,8 @@ protected:
 };
 
 TEST_F(OnlineClientTest, JoinsTheRoomAndShowsItsGroundVehiclesAndKillFeed) {
-    RoomProcess room(10, 3);
+    // On the snow map, which the menu has not chosen.
+    RoomProcess room(10, 3, 100, 2);
     ASSERT_NE(room.port, 0) << room.process.err();
     ASSERT_NO_FATAL_FAILURE(OpenBeside(room));
     Observer& observer = *observer_;
@@ -249,6 +250,8 @@ TEST_F(OnlineClientTest, JoinsTheRoomAndShowsItsGroundVehiclesAndKillFeed) {
     // Craters dug since the observer's copy may differ.
     EXPECT_GT(same, n * n * 99 / 100);
     EXPECT_EQ(ground.treeInstanceCount(), static_cast<int>(observer.session.welcome()->trees.size()));
+    ASSERT_EQ(ground.terrainLayers().size(), 1u);
+    EXPECT_EQ(ground.terrainLayers()[0].name, "snow");
 
     std::vector<std::string> shown, told;
     Game::onKillRow.AddListener(battle, std::function<void(const KillRow&)>([&](const KillRow& row) {
