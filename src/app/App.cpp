@@ -73,7 +73,13 @@ bool App::Init(const AppOptions& options, std::string* error) {
     UpdateView();
     if (options.seed)
         Random::InitState(static_cast<std::uint32_t>(*options.seed));
-    GameScenes::RegisterAll(*world_, {.terrainSeed = options.seed});
+    const BattleScene::Options battle{.terrainSeed = options.seed};
+    GameScenes::RegisterAll(*world_, battle);
+    if (!options.server.empty()) {
+        online_ = OnlinePlay::Create(*world_, options.server, battle, error);
+        if (!online_)
+            return false;
+    }
     // The menu makes the services every scene relies on; a later start scene is loaded over it.
     world_->LoadSceneNow(GameScenes::Menu);
     if (options.scene != GameScenes::Menu)
@@ -221,6 +227,8 @@ bool App::RunFrame() {
     if (!PollEvents())
         quit_ = true;
     FollowCover();
+    if (online_)
+        online_->Pump();
     UpdateView();
     if (options_.join >= 0 && (framesRun_ == 2 || framesRun_ == 3))
         TapChoice(framesRun_ == 2);

@@ -7,6 +7,7 @@
 
 #include "app/AppOptions.h"
 #include "app/FramePacer.h"
+#include "app/OnlinePlay.h"
 #include "app/SdlInput.h"
 #include "app/SdlKeyboardGamepad.h"
 #include "platform/ads/LocalAdNetwork.h"
@@ -81,6 +82,8 @@ private:
     UISystem ui_{input_};
     Physics physics_;
     AudioSystem audio_;
+    // Outlives the world: an online battle leaves its room as the world closes.
+    std::unique_ptr<OnlinePlay> online_;
     std::unique_ptr<World> world_;
     SdlInput sdlInput_;
     SdlKeyboardGamepad keys_;

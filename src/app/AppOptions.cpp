@@ -27,7 +27,7 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 
 const char* AppOptions::Usage() {
     return "usage: tank-battle [--size WxH] [--frames N] [--screenshot PNG] [--scene 0|1|2] [--join 0|1|2] "
-           "[--seed N] [--frame-time MS] [--stats] [--no-focus-pause] [--help]";
+           "[--seed N] [--frame-time MS] [--server ws://HOST:PORT] [--stats] [--no-focus-pause] [--help]";
 }
 
 bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, std::string* error) {
@@ -46,7 +46,7 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
         } else if (a == "--no-focus-pause") {
             out.focusPause = false;
         } else if (a == "--size" || a == "--frames" || a == "--screenshot" || a == "--scene" ||
-                   a == "--join" || a == "--seed" || a == "--frame-time") {
+                   a == "--join" || a == "--seed" || a == "--frame-time" || a == "--server") {
             if (!hasValue)
                 return fail(a + " needs a value");
             const std::string& v = args[++i];
@@ -72,6 +72,8 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
             }
             if (a == "--screenshot")
                 out.screenshot = v;
+            if (a == "--server")
+                out.server = v;
         } else {
             return fail("unknown argument " + a);
         }

@@ -31,6 +31,9 @@ struct AppOptions {
     float frameTime = 0.0f;
     // The font every label is drawn with; empty: the game's own (tests point it elsewhere).
     std::string font;
+    // The room server the multiplayer button joins (ws://HOST:PORT); empty: the simulated search
+    // and a battle with robots.
+    std::string server;
 
     static constexpr int kMaxSide = 16384;
     static constexpr int kMaxFrames = std::numeric_limits<int>::max();

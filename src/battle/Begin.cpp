@@ -5,6 +5,7 @@
 
 #include "ads/AdManager.h"
 #include "battle/DataManager.h"
+#include "battle/MatchFinder.h"
 #include "battle/Settings.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -121,11 +122,16 @@ void Begin::AddCoin() {
 void Begin::StartWaitingForPlayer() {
     Play("click2");
     StopAllCoroutines();
-    StartCoroutine(WaitingForPlayer());
+    if (MatchFinder::current)
+        StartCoroutine(SearchingForMatch(*MatchFinder::current));
+    else
+        StartCoroutine(WaitingForPlayer());
 }
 
 void Begin::StopWaitingForPlayer() {
     StopAllCoroutines();
+    if (MatchFinder::current)
+        MatchFinder::current->Cancel();
     Show(wait_panel, false);
 }
 
@@ -159,6 +165,32 @@ Routine Begin::WaitingForPlayer() {
         message += ".";
         wait_info->text = message;
         co_await WaitForSeconds{0.5f};
+    }
+    wait_info->text = "匹配成功，正在进入游戏！";
+    co_await WaitForSeconds{2.0f};
+    world().LoadScene(kBattleScene);
+    StopAllCoroutines();
+}
+
+Routine Begin::SearchingForMatch(MatchFinder& finder) {
+    Show(wait_panel, true);
+    finder.Start();
+    constexpr float kPollSeconds = 0.1f;
+    constexpr int kPollsPerDot = 5;
+    constexpr int kMostDots = 9;
+    int polls = 0;
+    while (finder.Poll() == MatchFinder::Status::Searching) {
+        // A dot every half second, as the simulated search shows them, starting over after nine.
+        const int dots = polls / kPollsPerDot % kMostDots + 1;
+        wait_info->text = "匹配中" + std::string(static_cast<std::size_t>(dots), '.');
+        ++polls;
+        co_await WaitForSeconds{kPollSeconds};
+    }
+    if (finder.Poll() == MatchFinder::Status::Failed) {
+        wait_info->text = finder.Failure();
+        co_await WaitForSeconds{3.0f};
+        Show(wait_panel, false);
+        co_return;
     }
     wait_info->text = "匹配成功，正在进入游戏！";
     co_await WaitForSeconds{2.0f};

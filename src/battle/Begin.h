@@ -9,6 +9,7 @@
 #include "platform/core/Ref.h"
 #include "platform/ui/Text.h"
 
+class MatchFinder;
 class SceneObject;
 class Toggle;
 class ToggleGroupPro;
@@ -56,4 +57,6 @@ private:
     void GetSound();
     void ShowChoices();
     Routine WaitingForPlayer();
+    // The search of a real battle, in the same panel and texts.
+    Routine SearchingForMatch(MatchFinder& finder);
 };

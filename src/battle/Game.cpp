@@ -82,13 +82,13 @@ void Game::ScoreCount(const std::string& killer, const std::string& victim, int 
         ++score_1;
         item_score_1->text = std::to_string(score_1);
         onTeamKills.Invoke(score_1, score_2);
-        if (score_1 >= winCondition)
+        if (decidesEnd && score_1 >= winCondition)
             GameOver(true);
     } else if (killerTeamId == 1 && bekilledTeamId == 0) {
         ++score_2;
         item_score_2->text = std::to_string(score_2);
         onTeamKills.Invoke(score_1, score_2);
-        if (score_2 >= winCondition)
+        if (decidesEnd && score_2 >= winCondition)
             GameOver(false);
     }
     // Runs even when the battle has just ended, so the last kill's points reach the result.

@@ -20,6 +20,8 @@ public:
     Ref<Text> score_text;
     Ref<Text> item_score_1;
     Ref<Text> item_score_2;
+    // False when another referee (a server online) ends the battle through GameOver.
+    bool decidesEnd = true;
 
     // Every kill-feed row, as it is shown.
     static inline Event<const KillRow&> onKillRow;

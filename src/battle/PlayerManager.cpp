@@ -43,7 +43,8 @@ void PlayerManager::Awake() {
 void PlayerManager::Start() {
     ShowChooseCarPannel();
     robotCanTypes = DataManager::instance->robotCanTypes;
-    CreateRobot();
+    if (createRobots)
+        CreateRobot();
 }
 
 void PlayerManager::Update() {

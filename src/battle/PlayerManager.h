@@ -63,6 +63,8 @@ public:
     // Team 0 keeps a seat for the player on this screen; an online room has none, and a robot
     // takes that seat too. Set before the first frame.
     bool localPlayer = true;
+    // False when the battle's vehicles come from elsewhere (a server online): no robots at start.
+    bool createRobots = true;
 
     // Bound to the choice panel's controls.
     void JoinMatch(int type);

@@ -196,6 +196,8 @@ void Car::OpenFire() {
     if (!isAlive || shootCDTime < shootMaxCDTime)
         return;
     shootCDTime = 0.0f;
+    if (!firesShells)
+        return;
     const auto* tilt = GetComponent<GroundTilt>();
     SceneObject* shell = world().Instantiate(*bombPrefab, MuzzlePosition(),
                                              tilt ? tilt->tilt * gun->rotation() : gun->rotation());

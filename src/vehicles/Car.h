@@ -35,6 +35,9 @@ public:
     // rebirth; set by the spawner. Names can repeat, seats cannot: every rule about who fired
     // what, who killed whom and whose score changes goes by the seat.
     int seat = kNoSeat;
+    // False when its shots are fired elsewhere (online, by the server): OpenFire only starts the
+    // cooldown.
+    bool firesShells = true;
 
     static constexpr int kNoSeat = -1;
     // The human player's vehicle always sits here.
@@ -80,6 +83,8 @@ public:
     float GetPower() const { return power; }
     // Degrees the body or gun turns in a tuned frame per unit of turn input.
     float GetSpeedR() const { return speedR; }
+    // The axis the gun turns about, in its own frame (set at the start).
+    const glm::vec3& GetGunAxis() const { return gunAxis; }
     float GetShootCDTime() const { return shootCDTime; }
     float GetShootMaxCDTime() const { return shootMaxCDTime; }
     Transform* GetCanvas() const { return canvas.Get(); }

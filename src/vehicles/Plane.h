@@ -15,6 +15,9 @@ class SceneObject;
 class Plane : public Cloneable<Plane> {
 public:
     std::vector<Ref<SceneObject>> props;
+    // False when another (a server online) picks the aims and drops the props: the plane only
+    // flies, as Follow last told it.
+    bool steersItself = true;
 
     // The plane took a new aim (its flight follows from where it is, its heading and the aim),
     // and it dropped a copy of props[index].
@@ -23,17 +26,23 @@ public:
 
     float speedValue() const { return speed; }
     glm::vec3 aimPoint() const { return aim; }
+    // Flies on from where that plane was `secondsAgo`: at `position` along `velocity` towards
+    // `aim`. Followed, it flies in that plane's frames of kFollowStep, so the two stay together.
+    void Follow(const glm::vec3& position, const glm::vec3& velocity, const glm::vec3& aim, float secondsAgo);
+    static constexpr float kFollowStep = 1.0f / 120.0f;
 
     void Start() override;
     void Update() override;
 
 private:
-    void Move();
-    void Turn();
+    void Move(float dt);
+    void Turn(float dt);
     void ChangeAim();
     Routine Airdrop();
 
     float speed = 0.0f;
     glm::vec3 aim{0.0f};
     float high = 0.0f;
+    // Followed: time not yet flown.
+    float unflown_ = 0.0f;
 };

@@ -17,6 +17,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
 #include "widgets/CoverClearance.h"
+#include "vehicles/NetPlayer.h"
 
 void Player::Start() {
     CarStart();
@@ -34,6 +35,14 @@ void Player::Update() {
         CrosshairCheck();
     if (auto_fire)
         OpenFire();
+}
+
+NetControls Player::Controls() const {
+    return {{moveVec.x, moveVec.z},
+            axisX / NetPlayer::kMaxTurnInput,
+            axisY / NetPlayer::kMaxTurnInput,
+            PowerFraction(),
+            auto_fire};
 }
 
 void Player::JoystickToMove() {

@@ -6,6 +6,7 @@
 
 #include "platform/core/Ref.h"
 #include "vehicles/Car.h"
+#include "vehicles/NetControls.h"
 
 class Joystick;
 
@@ -32,6 +33,9 @@ public:
     bool IsAutoFire() const { return auto_fire; }
     // The power as the slider shows it, a fraction of the most power.
     float PowerFraction() const { return power / maxPower; }
+    // This frame's controls as absolute values, as NetPlayer takes them: the same vehicle elsewhere
+    // driven by these moves as this one does.
+    NetControls Controls() const;
 
     // Clamp of a drag, in pixels per tuned frame.
     static constexpr float kMaxDrag = 10.0f;

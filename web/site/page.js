@@ -61,8 +61,10 @@
     sceneShare: () => Math.min(1, fill / canvasRatio()),
     // The game pauses while the turn-the-phone screen hides it.
     coverShown: () => portrait.matches,
-    // ?args=--scene%201 passes the game's command-line flags (figures start straight in a battle).
-    arguments: params.has('args') ? params.get('args').split(' ').filter(Boolean) : [],
+    // ?args=--scene%201 passes the game's command-line flags (figures start straight in a battle);
+    // ?server=ws://HOST:PORT is the room the multiplayer button joins.
+    arguments: (params.has('args') ? params.get('args').split(' ').filter(Boolean) : [])
+      .concat(params.has('server') ? ['--server', params.get('server')] : []),
     // The release page keeps the console quiet; ?debug shows the game's log.
     print: debug ? (t) => console.log(t) : () => {},
     printErr: debug ? (t) => console.warn(t) : () => {},
