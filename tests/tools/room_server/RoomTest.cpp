@@ -265,7 +265,14 @@ TEST_F(RoomTest, InputsAreClampedAndStaleOnesIgnored) {
 TEST_F(RoomTest, EventsFollowTheKillFeedAndCratersRebuildTheGround) {
     Open(Options(20, 5));
     const net::Heightmap start = Welcomed(Hello("early", 0)).heightmap;
-    Steps(60 * kTicksPerSecond);
+    // A minute of battle, or less when a team comes within two kills of the target of 20 (the
+    // room takes nobody once its battle is over).
+    StepUntil(60 * kTicksPerSecond, [&] {
+        const BattleOutcome o = room->sim().Outcome();
+        return std::max(o.kills[0], o.kills[1]) >= 18;
+    });
+    const double seconds = static_cast<double>(room->Tick()) / kTicksPerSecond;
+    ASSERT_GE(seconds, 40.0) << "long enough for the plane's first crate";
     const net::Heightmap now = Welcomed(Hello("late", 1)).heightmap;
 
     const std::vector<KillRecord>& feed = room->sim().feed().kills();
@@ -302,7 +309,7 @@ TEST_F(RoomTest, EventsFollowTheKillFeedAndCratersRebuildTheGround) {
 
     // The plane tells each new aim (every 10 s) and where it is to each newcomer; its first crate
     // falls within 39 s.
-    EXPECT_GE(Events<net::Plane>().size(), 7u);
+    EXPECT_GE(Events<net::Plane>().size(), static_cast<std::size_t>(seconds / 10.0) + 1);
     EXPECT_FALSE(Events<net::Crate>().empty());
 
     net::Heightmap rebuilt = start;
