@@ -173,10 +173,13 @@ void Car::Aim() {
     anim->enabled = false;
 }
 
+glm::vec3 Car::GunDirection() const {
+    return type == 0 ? -gun->right() : type == 1 ? gun->forward() : muzzle->forward();
+}
+
 glm::vec3 Car::GetGunShootFx() const {
-    const glm::vec3 fx = type == 0 ? -gun->right() : type == 1 ? gun->forward() : muzzle->forward();
     const auto* tilt = GetComponent<GroundTilt>();
-    return tilt ? tilt->ShownDirection(fx) : fx;
+    return tilt ? tilt->ShownDirection(GunDirection()) : GunDirection();
 }
 
 glm::vec3 Car::MuzzlePosition() const {

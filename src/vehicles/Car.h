@@ -70,6 +70,8 @@ public:
     // The launch direction and the muzzle's position as the vehicle is drawn, leaning with the
     // ground under it: shells leave along the barrel the player sees.
     glm::vec3 GetGunShootFx() const;
+    // The gun's direction before the body's shown lean on the ground: what the gun itself holds.
+    glm::vec3 GunDirection() const;
     glm::vec3 MuzzlePosition() const;
     void OpenFire();
     // Before its start: takes the place of `from` mid-life (a seat changing hands), starting with

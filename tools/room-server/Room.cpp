@@ -206,8 +206,9 @@ net::Snapshot Room::BuildSnapshot(std::uint16_t forSeat) const {
         v.kind = static_cast<std::uint8_t>(car->type);
         v.position = car->transform().position();
         v.rotation = car->transform().rotation();
-        // The launch direction in the body's own frame.
-        const glm::vec3 d = glm::inverse(v.rotation) * car->GetGunShootFx();
+        // The gun's own direction in the body's frame; each player's screen leans the body on
+        // the ground it draws.
+        const glm::vec3 d = glm::inverse(v.rotation) * car->GunDirection();
         v.gunPitch = std::asin(std::clamp(d.y, -1.0f, 1.0f));
         v.gunYaw = std::atan2(d.x, d.z);
         v.health = car->GetHealth();

@@ -187,7 +187,7 @@ protected:
             const glm::vec3 inBody{std::sin(it->gunYaw) * std::cos(it->gunPitch), std::sin(it->gunPitch),
                                    std::cos(it->gunYaw) * std::cos(it->gunPitch)};
             const glm::vec3 wanted = it->rotation * inBody;
-            const float cosine = glm::dot(glm::normalize(car->GetGunShootFx()), glm::normalize(wanted));
+            const float cosine = glm::dot(glm::normalize(car->GunDirection()), glm::normalize(wanted));
             worst.gunDegrees =
                 std::max(worst.gunDegrees, glm::degrees(std::acos(std::clamp(cosine, -1.0f, 1.0f))));
         }
@@ -580,7 +580,7 @@ TEST_P(OnlineSearchFailureTest, SaysWhyAndReturnsToTheMenu) {
     tcp::acceptor listener(io, tcp::endpoint(loopback, 0));
     tcp::socket held(io);
     std::optional<RoomProcess> room;
-    std::optional<Observer> observer;
+    std::optional<Observer> observer, second;
     std::string server = "ws://127.0.0.1:" + std::to_string(listener.local_endpoint().port());
     std::string line;
     double within = 3.0;
@@ -590,10 +590,11 @@ TEST_P(OnlineSearchFailureTest, SaysWhyAndReturnsToTheMenu) {
             line = "无法连接服务器，请检查网络";
             break;
         case Fault::RoomFull:
-            // One robot seat in all, and the observer holds it.
+            // Two seats in all, and two observers hold them.
             room.emplace(2, 5);
             ASSERT_NE(room->port, 0) << room->process.err();
             observer.emplace(room->port);
+            second.emplace(room->port);
             server = room->Url();
             line = "服务器拒绝加入：房间已满或对局已结束";
             break;
@@ -608,10 +609,16 @@ TEST_P(OnlineSearchFailureTest, SaysWhyAndReturnsToTheMenu) {
         io.poll();
         if (observer)
             observer->Pump();
+        if (second)
+            second->Pump();
     };
     if (observer) {
-        ASSERT_TRUE(RunUntil([&] { return observer->session.state() == net::ClientSession::State::Playing; },
-                             10, pump));
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                return observer->session.state() == net::ClientSession::State::Playing &&
+                       second->session.state() == net::ClientSession::State::Playing;
+            },
+            10, pump));
     }
     const auto started = std::chrono::steady_clock::now();
     Tap("Multiplayer");
