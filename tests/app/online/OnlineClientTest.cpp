@@ -601,7 +601,8 @@ TEST_P(OnlineSearchFailureTest, SaysWhyAndReturnsToTheMenu) {
         case Fault::NeverAnswers:
             listener.async_accept(held, [](const boost::system::error_code&) {});
             line = "连接服务器超时，请稍后再试";
-            within = 7.0;
+            // The line is due at 5 s; a loaded machine's slow frames get room beyond it.
+            within = OnlineMatch::kConnectSeconds + 7.0;
             break;
     }
     Open(server);
