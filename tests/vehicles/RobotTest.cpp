@@ -63,6 +63,20 @@ protected:
         return t;
     }
 
+    // Over 6 s the robot fires at least twice, first within 3 s and never 3 s apart.
+    void ExpectShotsAtMostThreeSecondsApart(const Robot& r) {
+        std::vector<float> shots;
+        for (int i = 0; i < 120 * 6; ++i) {
+            Frames(1);
+            if (r.GetShootCDTime() == 0.0f)
+                shots.push_back(static_cast<float>(i + 1) * kFrame);
+        }
+        ASSERT_GE(shots.size(), 2u);
+        EXPECT_LT(shots[0], 3.0f);
+        for (std::size_t i = 1; i < shots.size(); ++i)
+            EXPECT_LT(shots[i] - shots[i - 1], 3.0f);
+    }
+
     glm::vec3 at{100.0f, 50.0f, 100.0f};
 };
 
@@ -322,16 +336,7 @@ TEST_F(RobotTest, CannonFacingATargetBeyondItsGunLimitFiresAgainWithinThreeSecon
     ASSERT_GT(glm::degrees(std::atan2(lob.y, glm::length(glm::vec2(lob.x, lob.z)))), 50.0f)
         << "even the flattest lob must lie beyond the gun's limit";
     r->enabled = true;
-    std::vector<float> shots;
-    for (int i = 0; i < 120 * 6; ++i) {
-        Frames(1);
-        if (r->GetShootCDTime() == 0.0f)
-            shots.push_back(static_cast<float>(i + 1) * kFrame);
-    }
-    ASSERT_GE(shots.size(), 2u);
-    EXPECT_LT(shots[0], 3.0f);
-    for (std::size_t i = 1; i < shots.size(); ++i)
-        EXPECT_LT(shots[i] - shots[i - 1], 3.0f);
+    ExpectShotsAtMostThreeSecondsApart(*r);
 }
 
 // A slope can lean the shot a tank wants below what its gun reaches: it fires as far down as the
@@ -345,16 +350,7 @@ TEST_F(RobotTest, TankFacingATargetBelowItsGunLimitFiresAgainWithinThreeSeconds)
     FirstSearch();
     ASSERT_TRUE(r->FoundEnemy());
     r->enabled = true;
-    std::vector<float> shots;
-    for (int i = 0; i < 120 * 6; ++i) {
-        Frames(1);
-        if (r->GetShootCDTime() == 0.0f)
-            shots.push_back(static_cast<float>(i + 1) * kFrame);
-    }
-    ASSERT_GE(shots.size(), 2u);
-    EXPECT_LT(shots[0], 3.0f);
-    for (std::size_t i = 1; i < shots.size(); ++i)
-        EXPECT_LT(shots[i] - shots[i - 1], 3.0f);
+    ExpectShotsAtMostThreeSecondsApart(*r);
 }
 
 TEST(RobotLob, AtAGivenElevationPassesThroughTheTarget) {
